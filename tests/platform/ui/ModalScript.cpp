@@ -11,19 +11,79 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 namespace {
-constexpr int kTimeLimitMs = 15000;
+
+// The longest a step waits for its window; far beyond what any step needs on a loaded
+// machine or under a sanitizer, and still inside CTest's limit for one test.
+constexpr int kStepBoundMs = 60000;
+
+const char* const kShownAtLevelProperty = "modalScriptShownAtLevel";
+const char* const kAwaitingActivationProperty = "modalScriptAwaitingActivation";
+
+const QEvent::Type kLookEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+struct CLookEvent : QEvent
+{
+    explicit CLookEvent(unsigned n) : QEvent(kLookEvent), nLook(n) {}
+    unsigned nLook;
+};
+
+int LoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
 }
 
-CModalScript::CModalScript() : m_nTimeLimitMs(kTimeLimitMs)
+} // namespace
+
+// Sees every window open and close, and receives the script's looks.
+class CModalScript::CWatcher : public QObject
+{
+public:
+    explicit CWatcher(CModalScript& script) : m_script(script) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        const QEvent::Type type = pEvent->type();
+        if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowActivate) &&
+            pObject->isWidgetType() && static_cast<QWidget*>(pObject)->isWindow()) {
+            auto* pWindow = static_cast<QWidget*>(pObject);
+            if (type == QEvent::Show) {
+                // A modal window runs its own event loop one level below the one that shows it.
+                pWindow->setProperty(kShownAtLevelProperty, LoopLevel());
+                // The window system activates a window after showing it; until then keys and
+                // focus would go elsewhere. (It activates nothing when a window closes.)
+                pWindow->setProperty(kAwaitingActivationProperty, pWindow->windowType() != Qt::Popup);
+            } else if (type == QEvent::WindowActivate) {
+                pWindow->setProperty(kAwaitingActivationProperty, false);
+            }
+            m_script.LookLater();
+        }
+        return false;
+    }
+
+    bool event(QEvent* pEvent) override
+    {
+        if (pEvent->type() != kLookEvent)
+            return QObject::event(pEvent);
+        m_script.Look(static_cast<CLookEvent*>(pEvent)->nLook);
+        return true;
+    }
+
+private:
+    CModalScript& m_script;
+};
+
+CModalScript::CModalScript()
 {
     AfxEnsureUiApplication();
-    m_clock.start();
-    m_timer.setInterval(5);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-    m_timer.start();
+    m_pWatcher = std::make_unique<CWatcher>(*this);
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(kStepBoundMs);
+    QObject::connect(&m_deadline, &QTimer::timeout, [this] { Abort(); });
+    LookLater();
 }
 
 CModalScript::~CModalScript() = default;
@@ -31,6 +91,8 @@ CModalScript::~CModalScript() = default;
 CModalScript& CModalScript::Add(Kind kind, const QString& title, std::function<void(QWidget*)> action)
 {
     m_steps.push_back(Step{kind, title, std::move(action)});
+    if (!m_deadline.isActive())
+        m_deadline.start();
     return *this;
 }
 
@@ -66,6 +128,47 @@ CModalScript& CModalScript::OnMenu(std::function<void(QMenu*)> action)
     return Add(Kind::Menu, QString(), [action](QWidget* pWidget) { action(static_cast<QMenu*>(pWidget)); });
 }
 
+// Queued at the lowest priority: every event posted before it, and every ordinary event
+// posted while it waits, is delivered first.
+void CModalScript::LookLater()
+{
+    QCoreApplication::postEvent(m_pWatcher.get(), new CLookEvent(++m_nLook), Qt::LowEventPriority);
+}
+
+void CModalScript::Look(unsigned nLook)
+{
+    if (nLook != m_nLook || m_nextStep == m_steps.size())
+        return;
+    // An action still at work in this loop looks again once it has returned.
+    if (!m_actionLevels.empty() && LoopLevel() <= m_actionLevels.back())
+        return;
+    QWidget* pWidget = Match(m_steps[m_nextStep]);
+    if (!pWidget)
+        return;
+    // A loop nested inside the window's own (a menu that has closed but whose loop has not
+    // yet returned) still has work to finish.
+    const QVariant shownAt = pWidget->property(kShownAtLevelProperty);
+    if (shownAt.isValid() && LoopLevel() > shownAt.toInt() + 1) {
+        LookLater();
+        return;
+    }
+    Act(pWidget);
+}
+
+void CModalScript::Act(QWidget* pWidget)
+{
+    const std::function<void(QWidget*)> action = m_steps[m_nextStep].action;
+    ++m_nextStep;
+    if (m_nextStep < m_steps.size())
+        m_deadline.start();
+    else
+        m_deadline.stop();
+    m_actionLevels.push_back(LoopLevel());
+    action(pWidget);
+    m_actionLevels.pop_back();
+    LookLater();
+}
+
 QWidget* CModalScript::Match(const Step& step) const
 {
     if (step.kind == Kind::Menu)
@@ -73,40 +176,17 @@ QWidget* CModalScript::Match(const Step& step) const
     if (QApplication::activePopupWidget())
         return nullptr;
     QWidget* pModal = QApplication::activeModalWidget();
-    if (!pModal || !pModal->isVisible())
+    if (!pModal || !pModal->isVisible() || pModal->property(kAwaitingActivationProperty).toBool())
         return nullptr;
     if (step.kind == Kind::MessageBox)
         return qobject_cast<QMessageBox*>(pModal);
     return pModal->windowTitle() == step.title && !qobject_cast<QMessageBox*>(pModal) ? pModal : nullptr;
 }
 
-void CModalScript::Poll()
-{
-    if (m_bActionPending || Finished())
-        return;
-    if (m_clock.elapsed() > m_nTimeLimitMs) {
-        Abort();
-        return;
-    }
-    const Step& step = m_steps[m_nextStep];
-    QWidget* pWidget = Match(step);
-    if (!pWidget)
-        return;
-    ++m_nextStep;
-    m_bActionPending = true;
-    QPointer<QWidget> pTarget(pWidget);
-    QTimer::singleShot(0, [this, action = step.action, pTarget] {
-        m_bActionPending = false;
-        if (pTarget)
-            action(pTarget);
-    });
-}
-
 void CModalScript::Abort()
 {
     m_failure = QStringLiteral("no window for step %1 in time").arg(m_nextStep + 1);
     m_nextStep = m_steps.size();
-    m_timer.stop();
     if (QWidget* pPopup = QApplication::activePopupWidget())
         pPopup->close();
     while (QWidget* pModal = QApplication::activeModalWidget()) {
@@ -151,6 +231,15 @@ void RightClick(QWidget* pWidget, const QPoint& pos)
     QTest::mouseClick(pWidget, Qt::RightButton, {}, pos);
     // The window system turns a right click into a context menu request; QTest does not.
     QContextMenuEvent request(QContextMenuEvent::Mouse, pos, pWidget->mapToGlobal(pos));
+    QApplication::sendEvent(pWidget, &request);
+}
+
+void PressMenuKey(QWidget* pWidget)
+{
+    QTest::keyClick(pWidget, Qt::Key_Menu);
+    // The window system turns the key into a context menu request to the focused widget.
+    const QPoint pos = pWidget->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, pWidget->mapToGlobal(pos));
     QApplication::sendEvent(pWidget, &request);
 }
 
