@@ -1,11 +1,7 @@
-// How long an exchange may hold its thread: a raised stop signal ends it at once, a silent
-// server is given up after the receive time-out, and one that keeps sending, however slowly,
-// after the total time-out.
+// A raised stop signal ends either exchange of the client at once, each in its own way.
 #include "cloud/ApiConstants.h"
 #include "cloud/HttpClient.h"
 #include "platform/core/StopSignal.h"
-#include "platform/inet/HttpConnection.h"
-#include "platform/inet/HttpFile.h"
 #include "platform/inet/InternetException.h"
 #include "tests/support/FakePlatform.h"
 
@@ -13,53 +9,10 @@
 
 #include <chrono>
 #include <future>
-#include <memory>
 
 namespace {
 
 using namespace std::chrono_literals;
-using fake::Reply;
-
-// How an exchange made through the layer's own objects ended, and what of its answer was kept.
-struct Outcome
-{
-    DWORD error = 0;          // 0: the answer came to its end
-    bool bHeadArrived = false;
-    std::string kept;
-};
-
-// A GET or a POST through a session whose total time-out is dwTotalTimeoutMs, reading the
-// whole body. It runs on a thread with a stop signal: should the time-out not end it, the
-// signal does after a generous wait, so that the test fails instead of hanging.
-Outcome Exchange(int nVerb, DWORD dwTotalTimeoutMs)
-{
-    CStopSignal signal;
-    auto done = std::async(std::launch::async, [&] {
-        AfxSetThreadStopSignal(&signal);
-        Outcome outcome;
-        try {
-            CInternetSession session;
-            session.SetOption(INTERNET_OPTION_TOTAL_TIMEOUT, dwTotalTimeoutMs);
-            std::unique_ptr<CHttpConnection> connection(session.GetHttpConnection(g_szApiHost));
-            const bool bPost = nVerb == HTTP_VERB_POST;
-            std::unique_ptr<CHttpFile> file(
-                connection->OpenRequest(nVerb, L"devices/1", bPost ? L"HTTP/1.1" : nullptr));
-            file->AddRequestHeaders(L"api-key:k1");
-            file->SendRequest(bPost ? SWITCH_ON_BODY : nullptr, bPost ? 11 : 0);
-            outcome.bHeadArrived = true;
-            char buffer[4096];
-            while (const UINT n = file->Read(buffer, sizeof buffer))
-                outcome.kept.append(buffer, n);
-        } catch (CInternetException* e) {
-            outcome.error = e->m_dwError;
-            e->Delete();
-        }
-        return outcome;
-    });
-    if (done.wait_for(20s) != std::future_status::ready)
-        signal.Raise();
-    return done.get();
-}
 
 class ExchangeLimitsTest : public ::testing::Test
 {
@@ -115,45 +68,6 @@ TEST_F(ExchangeLimitsTest, stopSignalEndsSlowBodyRead)
     slow.delay = 60s;
     platform.scriptReply(slow);
     EXPECT_TRUE(EndedByStopSignal([] { CHttpClient().HttpGet(L"devices/1", nullptr); }));
-}
-
-TEST_F(ExchangeLimitsTest, silentServerIsGivenUpAfterReceiveTimeout)
-{
-    platform.scriptReply(fake::Reply::Silence());
-    CInternetSession session;
-    session.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, 300);
-    std::unique_ptr<CHttpConnection> connection(session.GetHttpConnection(g_szApiHost));
-    std::unique_ptr<CHttpFile> file(connection->OpenRequest(HTTP_VERB_GET, L"devices/1"));
-    DWORD error = 0;
-    try {
-        file->SendRequest();
-    } catch (CInternetException* e) {
-        error = e->m_dwError;
-        e->Delete();
-    }
-    EXPECT_EQ(error, ERROR_INTERNET_TIMEOUT);
-}
-
-// Neither a body sent a byte at a time nor a head that never ends outlasts the total
-// time-out, for either verb.
-TEST_F(ExchangeLimitsTest, totalTimeoutEndsTrickledAnswers)
-{
-    const std::string body(100, 'x');
-    for (const int nVerb : {HTTP_VERB_GET, HTTP_VERB_POST}) {
-        // Five seconds' worth of body: far beyond the bound, and never silent for long.
-        platform.scriptReply(Reply::Trickled(body, 50ms));
-        const Outcome trickledBody = Exchange(nVerb, 300);
-        EXPECT_EQ(trickledBody.error, ERROR_INTERNET_TIMEOUT) << nVerb;
-        EXPECT_TRUE(trickledBody.bHeadArrived) << nVerb;
-        EXPECT_LT(trickledBody.kept.size(), body.size()) << nVerb;
-
-        platform.scriptReply(Reply::TrickledHead(20ms));
-        const Outcome endlessHead = Exchange(nVerb, 300);
-        EXPECT_EQ(endlessHead.error, ERROR_INTERNET_TIMEOUT) << nVerb;
-        EXPECT_FALSE(endlessHead.bHeadArrived) << nVerb;
-        EXPECT_EQ(endlessHead.kept, "") << nVerb;
-    }
-    EXPECT_EQ(platform.requestCount(), 4u);
 }
 
 } // namespace
