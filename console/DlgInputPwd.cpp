@@ -35,19 +35,20 @@ void CDlgInputPwd::OnBnClickedNewAccount()
     CDlgNewAccount dlg;
     if (dlg.DoModal() != IDOK)
         return;
-    // Creating the file anew would wipe an existing account's users and devices.
-    if (AccountFileExists(dlg.m_strUser)) {
+    // Never over an existing account's file, not even one that appeared a moment ago.
+    const AccountWriteResult created = CreateAccountFile(dlg.m_strUser, dlg.m_strPassword);
+    if (created == AccountWriteResult::Exists) {
         CString strMessage;
         strMessage.Format(kAccountExistsFormat, dlg.m_strUser.GetString());
         MessageBox(strMessage);
         return;
     }
-    m_strAccount = dlg.m_strUser;
-    m_strPassword = dlg.m_strPassword;
-    if (!CreateAccountFile(m_strAccount, m_strPassword)) {
+    if (created == AccountWriteResult::Failed) {
         MessageBox(kSaveFailedText);
         return;
     }
+    m_strAccount = dlg.m_strUser;
+    m_strPassword = dlg.m_strPassword;
     UpdateData(FALSE);
     CDialogEx::OnOK();
 }

@@ -54,18 +54,6 @@ AccountLoadResult ReadWhole(const CString& strPath, std::string& bytes)
     }
 }
 
-bool WriteAndCommit(CAtomicFile& file, const std::string& bytes)
-{
-    try {
-        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        file.Commit();
-        return true;
-    } catch (CFileException* e) {
-        e->Delete();
-        return false;
-    }
-}
-
 // What this process last read from or wrote to an account file. A save keeps the file as it
 // is beside it first when it no longer holds those bytes (another program or console rewrote
 // it since), or when they did not read back whole (a damaged file): a save would drop them.
@@ -82,17 +70,24 @@ std::optional<KnownFile>& LastKnown()
     return known;
 }
 
-// "<name>.cfg.bak", or "<name>~" where the folder cannot hold that name, so that no account's
+// Copy n of an account's file: "<name>.cfg.bak", then "<name>.cfg.bak2" and so on, or
+// "<name>~", "<name>~2" where the folder cannot hold the longer name, so that no account's
 // copy fails for the length of its name alone. Not "<name>.bak": the account "x.cfg" would
-// share it with the copy of the account "x".
-CString CopyPathFor(const CString& strPath)
+// share it with the copy of the account "x". Empty when not even the short name fits.
+CString CopyPathFor(const CString& strPath, int n)
 {
+    CString strNumber;
+    if (n > 1)
+        strNumber.Format(L"%d", n);
     const std::string path = PathToBytes(strPath);
     const size_t nameStart = path.rfind('/') + 1;
     const long maxName = ::pathconf(path.substr(0, nameStart).c_str(), _PC_NAME_MAX);
-    if (maxName < 0 || path.size() - nameStart + 4 <= static_cast<size_t>(maxName))
-        return strPath + L".bak";
-    return strPath.Left(strPath.GetLength() - 4) + L"~";
+    const size_t nameLength = path.size() - nameStart + strNumber.GetLength();
+    if (maxName < 0 || nameLength + 4 <= static_cast<size_t>(maxName))
+        return strPath + L".bak" + strNumber;
+    if (nameLength - 3 <= static_cast<size_t>(maxName))
+        return strPath.Left(strPath.GetLength() - 4) + L"~" + strNumber;
+    return CString();
 }
 
 // Compared piece by piece, so that the usual answer, yes, takes no room of its own.
@@ -111,37 +106,96 @@ bool HoldsExactly(CFile& file, const std::string& bytes)
     return true;
 }
 
-// Called while file holds the account file's lock, so that of two consoles saving in turn
-// each keeps the other's version.
-bool KeepChangedFile(const CString& strPath, const CAtomicFile& file)
+enum class Holds { Exactly, Other, Nothing, Unknown };
+
+Holds WhatIsAt(const CString& strPath, const std::string& bytes)
 {
-    const std::optional<KnownFile>& known = LastKnown();
-    if (!known || known->strPath != strPath)
-        return true;
-    CFile current;
+    CFile file;
     CFileException error(CFileException::none, 0, CString());
-    if (!current.Open(strPath, CFile::modeRead | CFile::typeBinary, &error))
-        return MeansNoFile(error.m_lOsError);
+    if (!file.Open(strPath, CFile::modeRead | CFile::typeBinary, &error))
+        return MeansNoFile(error.m_lOsError) ? Holds::Nothing : Holds::Unknown;
     try {
-        if (known->bWhole && HoldsExactly(current, known->bytes))
-            return true;
+        return HoldsExactly(file, bytes) ? Holds::Exactly : Holds::Other;
+    } catch (CFileException* e) {
+        e->Delete();
+        return Holds::Unknown;
+    }
+}
+
+// Each version gets a copy of its own that no later save replaces, and none gets two.
+bool KeepAsCopy(const CString& strPath, const std::string& bytes, const CAtomicFile& file)
+{
+    CAtomicFile copy;
+    try {
+        if (!copy.OpenCopy(CopyPathFor(strPath, 1), file))
+            return false;
+        copy.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        for (int n = 1;; ++n) {
+            const CString strCopy = CopyPathFor(strPath, n);
+            if (strCopy.IsEmpty())
+                return false;
+            const Holds held = WhatIsAt(strCopy, bytes);
+            if (held == Holds::Exactly)
+                return true;
+            // Something of that name, a link or a file, that is not this version: left alone.
+            if (held == Holds::Nothing && copy.CommitNew(strCopy))
+                return true;
+        }
     } catch (CFileException* e) {
         e->Delete();
         return false;
     }
-    std::string bytes;
-    CAtomicFile copy;
-    return ReadWhole(strPath, bytes) == AccountLoadResult::Loaded && copy.OpenCopy(CopyPathFor(strPath), file) &&
-        WriteAndCommit(copy, bytes);
 }
 
-bool WriteAccountFile(const CString& strPath, std::string bytes)
+// Called with the new content on the disk, under the account's lock, right before the rename:
+// whatever another program or console wrote up to this moment is kept. The file is read once
+// more after each copy, as an editor may have saved again meanwhile.
+bool KeepVersionsNotKnown(const CString& strPath, const CAtomicFile& file)
+{
+    std::optional<KnownFile>& known = LastKnown();
+    if (!known || known->strPath != strPath)
+        return true;
+    for (int round = 0; round < 4; ++round) {
+        const Holds held = WhatIsAt(strPath, known->bytes);
+        if (held == Holds::Nothing || (held == Holds::Exactly && known->bWhole))
+            return true;
+        std::string bytes;
+        if (held == Holds::Unknown || ReadWhole(strPath, bytes) != AccountLoadResult::Loaded ||
+            !KeepAsCopy(strPath, bytes, file))
+            return false;
+        // Kept now: a save that fails later must not keep it again.
+        known = KnownFile{strPath, std::move(bytes), true};
+    }
+    return false;
+}
+
+enum class WriteMode { Replace, CreateOnly };
+
+AccountWriteResult WriteAccountFile(const CString& strPath, std::string bytes, WriteMode mode)
 {
     CAtomicFile file;
-    if (strPath.IsEmpty() || !file.Open(strPath) || !KeepChangedFile(strPath, file) || !WriteAndCommit(file, bytes))
-        return false;
+    if (strPath.IsEmpty() || !file.Open(strPath))
+        return AccountWriteResult::Failed;
+    try {
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Flush();
+        if (mode == WriteMode::CreateOnly) {
+            if (!file.CommitNew())
+                return AccountWriteResult::Exists;
+        } else {
+            if (!KeepVersionsNotKnown(strPath, file))
+                return AccountWriteResult::Failed;
+            file.Commit();
+        }
+    } catch (CFileException* e) {
+        e->Delete();
+        // What took the name is what the next save must find there, synced or not.
+        if (file.IsInPlace())
+            LastKnown() = KnownFile{strPath, std::move(bytes), true};
+        return AccountWriteResult::Failed;
+    }
     LastKnown() = KnownFile{strPath, std::move(bytes), true};
-    return true;
+    return AccountWriteResult::Written;
 }
 
 } // namespace
@@ -160,21 +214,16 @@ CString AccountFilePath(const CString& strAccount)
     return strHelp.Left(nFolder) + strAccount + L".cfg";
 }
 
-bool AccountFileExists(const CString& strAccount)
-{
-    const CString strPath = AccountFilePath(strAccount);
-    struct stat st;
-    return !strPath.IsEmpty() && ::stat(PathToBytes(strPath).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 bool SaveAccountFile(const CString& strAccount)
 {
-    return WriteAccountFile(AccountFilePath(strAccount), FormatAccountFile(g_strPassword, g_arrDevGroup));
+    return WriteAccountFile(AccountFilePath(strAccount), FormatAccountFile(g_strPassword, g_arrDevGroup),
+                            WriteMode::Replace) == AccountWriteResult::Written;
 }
 
-bool CreateAccountFile(const CString& strAccount, const CString& strPassword)
+AccountWriteResult CreateAccountFile(const CString& strAccount, const CString& strPassword)
 {
-    return WriteAccountFile(AccountFilePath(strAccount), FormatAccountFile(strPassword, CArray<DEVGROUP, DEVGROUP>()));
+    return WriteAccountFile(AccountFilePath(strAccount), FormatAccountFile(strPassword, CArray<DEVGROUP, DEVGROUP>()),
+                            WriteMode::CreateOnly);
 }
 
 AccountLoadResult LoadAccountFile(const CString& strAccount)

@@ -1,8 +1,9 @@
 #include "platform/core/AtomicFile.h"
 
+#include "platform/core/SiblingFiles.h"
+
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,11 +11,19 @@
 
 namespace {
 
-// Everything up to and including the last "/", or nothing.
-std::string FolderPrefix(const std::string& path)
+// The kernel's rule for links in folders that everybody may write in and only owners may
+// delete from (such as /tmp): a link is followed only when it is the follower's or the
+// folder owner's, so that nobody can steer another user's writes elsewhere with one.
+bool MayFollow(const std::string& link, const struct stat& linkStat)
 {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (linkStat.st_uid == ::geteuid())
+        return true;
+    const std::string folder = FolderPrefix(link);
+    struct stat folderStat;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &folderStat) != 0)
+        return false;
+    const bool sharedSticky = (folderStat.st_mode & S_ISVTX) && (folderStat.st_mode & S_IWOTH);
+    return !sharedSticky || folderStat.st_uid == linkStat.st_uid;
 }
 
 // The file that path names once its symbolic links are followed; it need not exist yet.
@@ -24,6 +33,10 @@ bool FollowLinks(std::string& path)
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return true;
+        if (!MayFollow(path, st)) {
+            errno = EACCES;
+            return false;
+        }
         std::string link(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
         if (n < 0)
@@ -35,17 +48,18 @@ bool FollowLinks(std::string& path)
     return false;
 }
 
-// A name of fixed, short length derived from the target's own name, so that any name the
-// folder can hold has a temporary and a lock file, and each file always gets the same ones.
-std::string SiblingPathFor(const std::string& target, const char* suffix)
+// Never over anything: renamed where the file system can refuse to replace, linked and
+// unlinked where it cannot.
+bool MoveIfFree(const std::string& from, const std::string& to)
 {
-    const std::string folder = FolderPrefix(target);
-    std::uint64_t hash = 14695981039346656037ull;
-    for (size_t i = folder.size(); i < target.size(); ++i)
-        hash = (hash ^ static_cast<unsigned char>(target[i])) * 1099511628211ull;
-    char name[32];
-    std::snprintf(name, sizeof name, ".%016llx%s", static_cast<unsigned long long>(hash), suffix);
-    return folder + name;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
 }
 
 } // namespace
@@ -58,40 +72,43 @@ CAtomicFile::~CAtomicFile()
 BOOL CAtomicFile::Open(LPCTSTR lpszFileName, std::chrono::milliseconds waitForOthers)
 {
     m_strFileName = lpszFileName;
-    m_waitForOthers = waitForOthers;
     std::string target = PathToBytes(m_strFileName);
-    if (!FollowLinks(target) || !m_lock.Acquire(SiblingPathFor(target, ".lock"), AttributesOf(target), waitForOthers))
+    if (!FollowLinks(target))
         return FALSE;
+    const std::string folder = FolderPrefix(target);
+    const std::string tag = SiblingTag(target);
+    if (!m_lock.Acquire(folder, tag, AttributesOf(target), waitForOthers))
+        return FALSE;
+    if (m_lock.IsHeld())
+        RemoveLeftovers(folder, tag);
     // Taken again under the lock: the holder before us may have replaced the file.
-    return OpenTarget(target, AttributesOf(target));
+    return CreateTemp(target, AttributesOf(target));
 }
 
 BOOL CAtomicFile::OpenCopy(LPCTSTR lpszFileName, const CAtomicFile& original)
 {
     m_strFileName = lpszFileName;
-    m_waitForOthers = original.m_waitForOthers;
     const std::string target = PathToBytes(m_strFileName);
-    if (!m_lock.Acquire(SiblingPathFor(target, ".lock"), original.m_attributes, m_waitForOthers))
-        return FALSE;
-    return OpenTarget(target, original.m_attributes);
+    if (original.m_lock.IsHeld())
+        RemoveLeftovers(FolderPrefix(target), SiblingTag(target));
+    return CreateTemp(target, original.m_attributes);
 }
 
-BOOL CAtomicFile::OpenTarget(const std::string& target, const FileAttributes& attributes)
+BOOL CAtomicFile::CreateTemp(const std::string& target, const FileAttributes& attributes)
 {
-    const std::string temp = SiblingPathFor(target, ".tmp");
-    // Whatever holds the name is the leftover of a killed replacement: under the lock no other
-    // replacement is writing it.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    const int fd = CreateSiblingTemp(FolderPrefix(target), SiblingTag(target), m_tempPath);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) {
+            ::unlink(m_tempPath.c_str());
+            ::close(fd);
+        }
+        m_tempPath.clear();
         m_lock.Release();
         return FALSE;
     }
-    struct stat st;
-    ::fstat(fd, &st);
     m_target = target;
     m_attributes = attributes;
-    m_tempPath = temp;
     m_tempDevice = st.st_dev;
     m_tempInode = st.st_ino;
     m_file.emplace(fd, m_strFileName);
@@ -103,13 +120,26 @@ void CAtomicFile::Write(const void* lpBuf, UINT nCount)
     m_file->Write(lpBuf, nCount);
 }
 
-void CAtomicFile::Commit()
+void CAtomicFile::Flush()
 {
+    if (!m_file)
+        return;
     try {
         if (!GiveAttributes(m_file->m_hFile, m_attributes))
             AfxThrowFileException(errno, m_strFileName);
         m_file->Flush();
         m_file->Close();
+    } catch (CFileException*) {
+        Discard();
+        throw;
+    }
+    m_file.reset();
+}
+
+void CAtomicFile::Commit()
+{
+    Flush();
+    try {
         if (!TempIsOurs())
             AfxThrowFileException(EBUSY, m_strFileName);
         if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
@@ -118,9 +148,38 @@ void CAtomicFile::Commit()
         Discard();
         throw;
     }
+    m_inPlace = true;
     m_tempPath.clear();
     m_lock.Release();
+    SyncFolder();
+}
 
+BOOL CAtomicFile::CommitNew(LPCTSTR lpszFileName)
+{
+    Flush();
+    const std::string target = lpszFileName ? PathToBytes(CString(lpszFileName)) : m_target;
+    try {
+        if (!TempIsOurs())
+            AfxThrowFileException(EBUSY, m_strFileName);
+        if (!MoveIfFree(m_tempPath, target)) {
+            if (errno == EEXIST)
+                return FALSE;
+            AfxThrowFileException(errno, m_strFileName);
+        }
+    } catch (CFileException*) {
+        Discard();
+        throw;
+    }
+    m_target = target;
+    m_inPlace = true;
+    m_tempPath.clear();
+    m_lock.Release();
+    SyncFolder();
+    return TRUE;
+}
+
+void CAtomicFile::SyncFolder() const
+{
     const std::string folder = FolderPrefix(m_target);
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A folder one may write in but not read cannot be opened to sync: as on the file systems
@@ -137,8 +196,8 @@ void CAtomicFile::Commit()
         AfxThrowFileException(error, m_strFileName);
 }
 
-// Where the file system cannot lock, another replacement may have removed our temporary file
-// and made its own under the name: that one is neither renamed over the target nor removed.
+// Someone who can write in the folder may have removed our temporary file and put another
+// under its name: that one is neither renamed over the target nor removed.
 bool CAtomicFile::TempIsOurs() const
 {
     struct stat st;

@@ -17,9 +17,7 @@ FileAttributes AttributesOf(const std::string& path)
     // hand the new content rights nobody gave it.
     if (::stat(path.c_str(), &st) == 0)
         return {st.st_mode & 0666, st.st_uid, st.st_gid};
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return {0666 & ~mask, kKeepOwner, kKeepGroup};
+    return {0600, kKeepOwner, kKeepGroup};
 }
 
 bool GiveAttributes(int fd, const FileAttributes& attributes)

@@ -11,8 +11,9 @@ struct FileAttributes
     gid_t gid;
 };
 
-// The file's read and write bits, owner and group. For a file that is not there, those of a
-// plain create: the mode the umask leaves, and the owner and group the system gives.
+// The file's read and write bits, owner and group. A file that is not there yet is its
+// owner's alone, whatever the umask: what it will hold may be secret. Whoever wants to share
+// it changes its mode once, and replacements keep that.
 FileAttributes AttributesOf(const std::string& path);
 
 // Gives the open file those attributes, the owner and group as far as this process may: root

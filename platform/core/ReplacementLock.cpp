@@ -1,7 +1,8 @@
 #include "platform/core/ReplacementLock.h"
 
+#include "platform/core/SiblingFiles.h"
+
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -12,12 +13,13 @@ namespace {
 // Often enough that a waiter finds the gap between two saves of another console in a row.
 constexpr std::chrono::milliseconds kRetryAfter(2);
 
-// Empty, with no other name (none at all once its holder removed it): anything else was put
-// there by someone else, and is neither locked nor given our attributes.
-bool IsLockFile(int fd)
+// An open-file-description lock: two threads of one process exclude each other too.
+bool LockExclusively(int fd)
 {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && st.st_nlink <= 1;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
 // False once the holder before us removed the file we locked.
@@ -36,53 +38,75 @@ CReplacementLock::~CReplacementLock()
     Release();
 }
 
-bool CReplacementLock::Acquire(const std::string& lockPath, const FileAttributes& attributes,
+bool CReplacementLock::Acquire(const std::string& folder, const std::string& tag, const FileAttributes& attributes,
                                std::chrono::milliseconds waitLimit)
 {
+    m_path = folder + "." + tag + ".lock";
     const auto deadline = std::chrono::steady_clock::now() + waitLimit;
     for (;;) {
         // Not following a link: the lock file is only ever a file of its own.
-        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        // Another user's holder has made the file but not yet given it our attributes; one
-        // that stays closed to us for the whole wait was left by a killed save. (A folder we
-        // cannot write in refuses the file's creation too: that save fails without a wait.)
-        struct stat st;
-        if (fd < 0 && errno == EACCES && ::lstat(lockPath.c_str(), &st) == 0 &&
-            std::chrono::steady_clock::now() < deadline) {
+        const int fd = ::open(m_path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const Outcome outcome = fd >= 0 ? TryOpened(fd)
+            : errno == ENOENT           ? TryCreate(folder, tag, attributes)
+                                        : Outcome::Unavailable;
+        switch (outcome) {
+        case Outcome::Held:
+        case Outcome::Unavailable: return true;
+        case Outcome::Retry: continue;
+        case Outcome::Busy:
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
             std::this_thread::sleep_for(kRetryAfter);
-            continue;
         }
-        if (fd < 0)
-            return true;
-        if (!IsLockFile(fd)) {
-            ::close(fd);
-            return true;
-        }
-        // An open-file-description lock: two threads of one process exclude each other too.
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
-            if (StillNamedBy(fd, lockPath)) {
-                GiveAttributes(fd, attributes);
-                m_fd = fd;
-                m_path = lockPath;
-                return true;
-            }
-            ::close(fd);
-            continue;
-        }
-        const int error = errno;
-        if (error != EAGAIN && error != EACCES) {
-            ::unlink(lockPath.c_str());
-            ::close(fd);
-            return true;
+    }
+}
+
+CReplacementLock::Outcome CReplacementLock::TryOpened(int fd)
+{
+    struct stat st;
+    // Anything but an empty file was put there by someone else, and is not ours to lock.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) {
+        ::close(fd);
+        return Outcome::Unavailable;
+    }
+    if (LockExclusively(fd)) {
+        if (StillNamedBy(fd, m_path)) {
+            m_fd = fd;
+            return Outcome::Held;
         }
         ::close(fd);
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kRetryAfter);
+        return Outcome::Retry;
     }
+    const int error = errno;
+    ::close(fd);
+    return error == EAGAIN || error == EACCES ? Outcome::Busy : Outcome::Unavailable;
+}
+
+CReplacementLock::Outcome CReplacementLock::TryCreate(const std::string& folder, const std::string& tag,
+                                                      const FileAttributes& attributes)
+{
+    std::string temp;
+    const int fd = CreateSiblingTemp(folder, tag, temp);
+    // A folder we may not write in: the replacement's own temporary file fails there too.
+    if (fd < 0)
+        return Outcome::Unavailable;
+    GiveAttributes(fd, attributes);
+    if (!LockExclusively(fd)) {
+        ::unlink(temp.c_str());
+        ::close(fd);
+        return Outcome::Unavailable;
+    }
+    // The name appears at once with its lock and attributes; where another got there first,
+    // theirs is the one to wait for.
+    const bool linked = ::link(temp.c_str(), m_path.c_str()) == 0;
+    const int error = errno;
+    ::unlink(temp.c_str());
+    if (linked) {
+        m_fd = fd;
+        return Outcome::Held;
+    }
+    ::close(fd);
+    return error == EEXIST ? Outcome::Retry : Outcome::Unavailable;
 }
 
 void CReplacementLock::Release()

@@ -28,6 +28,20 @@ protected:
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(m_dir), {}));
     }
 
+    // Plants a folder where the target's lock file would go, as anyone who may write in the
+    // folder can: no replacement of the target gets the lock from then on.
+    void SwitchOffLockOf(const char* name) const
+    {
+        CAtomicFile holder;
+        ASSERT_TRUE(holder.Open(Path(name)));
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+            if (entry.path().extension() == ".lock") {
+                std::filesystem::remove(entry.path());
+                std::filesystem::create_directory(entry.path());
+            }
+        }
+    }
+
     TempFolder m_folder;
     const std::string& m_dir = m_folder.Path();
 };
@@ -161,10 +175,11 @@ TEST_F(FileTest, atomicReplacementThatCannotRenameRaisesAndCleansUp)
     EXPECT_EQ(EntryCount(), 3u);
 }
 
-TEST_F(FileTest, aKilledReplacementLeavesOneOwnerOnlyFileThatTheNextTakesOver)
+TEST_F(FileTest, killedReplacementsLeaveOwnerOnlyFilesThatOnlyTheNextHolderOfTheLockRemoves)
 {
     std::ofstream(m_dir + "/target") << "old";
-    for (int kill = 0; kill < 3; ++kill) {
+    SwitchOffLockOf("target");
+    auto killMidway = [&] {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -176,18 +191,32 @@ TEST_F(FileTest, aKilledReplacementLeavesOneOwnerOnlyFileThatTheNextTakesOver)
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status));
-    }
-    EXPECT_EQ(Content("target"), "old");
-    ASSERT_EQ(EntryCount(), 3u);
+    };
+    for (int kill = 0; kill < 3; ++kill)
+        killMidway();
+    // The target, the planted folder and one file of each killed replacement.
+    EXPECT_EQ(EntryCount(), 5u);
     for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
         struct stat st;
         ASSERT_EQ(stat(entry.path().c_str(), &st), 0);
-        // The temporary file, and the empty lock file.
-        if (entry.path().filename() != "target") {
-            EXPECT_TRUE((st.st_mode & 0777) == 0600u || st.st_size == 0) << entry.path();
-        }
+        if (entry.path().extension() == ".tmp")
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << entry.path();
     }
+    // Without the lock another replacement may be under way: its file is not ours to remove.
+    {
+        CAtomicFile file;
+        ASSERT_TRUE(file.Open(Path("target")));
+        file.Write("unlocked", 8);
+        file.Commit();
+    }
+    EXPECT_EQ(Content("target"), "unlocked");
+    EXPECT_EQ(EntryCount(), 5u);
 
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+        if (entry.path().extension() == ".lock")
+            std::filesystem::remove(entry.path());
+    }
+    killMidway();
     CAtomicFile file;
     ASSERT_TRUE(file.Open(Path("target")));
     file.Write("new", 3);
@@ -237,48 +266,54 @@ TEST_F(FileTest, replacementGoesThroughLinksAndKeepsOnlyReadAndWriteBits)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir + "/real"), {}), 2);
 }
 
-TEST_F(FileTest, replacementsOfOneFileTakeTurnsAndEachLeavesItWhole)
+// Each row first with the lock, then with a folder planted at its name: the file must be
+// whole at every moment either way, and every replacement that succeeds must be whole in it.
+TEST_F(FileTest, replacementsOfOneFileEachLeaveItWholeWithOrWithoutTheLock)
 {
     const std::string contents[] = {std::string(50000, 'a'), std::string(70000, 'b')};
-    std::ofstream(m_dir + "/target") << contents[0];
-    ASSERT_EQ(chmod((m_dir + "/target").c_str(), 0644), 0);
-    std::atomic<int> failed{0};
-    auto replace = [&](const std::string& content) {
-        for (int i = 0; i < 50; ++i) {
-            CAtomicFile file;
-            if (!file.Open(Path("target"))) {
-                ++failed;
-                continue;
+    for (const bool lockable : {true, false}) {
+        std::ofstream(m_dir + "/target") << contents[0];
+        ASSERT_EQ(chmod((m_dir + "/target").c_str(), 0644), 0);
+        if (!lockable)
+            SwitchOffLockOf("target");
+        std::atomic<int> failed{0};
+        auto replace = [&](const std::string& content) {
+            for (int i = 0; i < 50; ++i) {
+                CAtomicFile file;
+                if (!file.Open(Path("target"))) {
+                    ++failed;
+                    continue;
+                }
+                try {
+                    file.Write(content.data(), static_cast<UINT>(content.size()));
+                    file.Commit();
+                } catch (CFileException* e) {
+                    e->Delete();
+                    ++failed;
+                }
+                const std::string now = Content("target");
+                if (now != contents[0] && now != contents[1])
+                    ++failed;
             }
-            try {
-                file.Write(content.data(), static_cast<UINT>(content.size()));
-                file.Commit();
-            } catch (CFileException* e) {
-                e->Delete();
-                ++failed;
-            }
-            const std::string now = Content("target");
-            if (now != contents[0] && now != contents[1])
-                ++failed;
-        }
-    };
-    std::thread other(replace, contents[1]);
-    replace(contents[0]);
-    other.join();
-    EXPECT_EQ(failed, 0);
-    EXPECT_EQ(EntryCount(), 1u);
-    struct stat st;
-    ASSERT_EQ(stat((m_dir + "/target").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+        };
+        std::thread other(replace, contents[1]);
+        replace(contents[0]);
+        other.join();
+        EXPECT_EQ(failed, 0) << lockable;
+        EXPECT_EQ(EntryCount(), lockable ? 1u : 2u);
+        struct stat st;
+        ASSERT_EQ(stat((m_dir + "/target").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << lockable;
+    }
 
     // One under way, the next gives up after its wait rather than overlap.
     CAtomicFile first;
-    ASSERT_TRUE(first.Open(Path("target")));
+    ASSERT_TRUE(first.Open(Path("lockable")));
     CAtomicFile second;
-    EXPECT_FALSE(second.Open(Path("target"), std::chrono::milliseconds(100)));
+    EXPECT_FALSE(second.Open(Path("lockable"), std::chrono::milliseconds(100)));
     first.Write("first", 5);
     first.Commit();
-    EXPECT_EQ(Content("target"), "first");
+    EXPECT_EQ(Content("lockable"), "first");
 }
 
 // Each row replaces a file of uid 1001, group 2000, mode 0660 as another user.

@@ -47,12 +47,11 @@ TEST_F(AccountFileTest, aFolderNamedInGbkHoldsItsAccounts)
     m_folder.Write(folder + "/acc.cfg", "pw\r\n{u}\r\n");
     m_app.SetExecutablePath(PathFromBytes(m_folder.PathOf(folder + "/quorvane")));
 
-    EXPECT_TRUE(AccountFileExists(L"acc"));
     ASSERT_EQ(LoadAccountFile(L"acc"), AccountLoadResult::Loaded);
     EXPECT_EQ(g_strPassword, L"pw");
     g_arrDevGroup.Add(MakeUser(L"v", 1));
     ASSERT_TRUE(SaveAccountFile(L"acc"));
-    ASSERT_TRUE(CreateAccountFile(L"new", L"pw"));
+    ASSERT_EQ(CreateAccountFile(L"new", L"pw"), AccountWriteResult::Written);
     EXPECT_EQ(m_folder.Read(folder + "/acc.cfg"), "pw\r\n{u}\r\n{v}\r\n" + Gbk(DeviceLine("v", 0)));
     EXPECT_EQ(m_folder.Read(folder + "/new.cfg"), "pw\r\n");
     EXPECT_EQ(m_folder.Listing(), folder + ";");
@@ -64,9 +63,8 @@ TEST_F(AccountFileTest, namesThatLeadOutOfTheFolderAreNeverFiles)
     m_folder.Write("sub/x.cfg", "pw\r\n");
     for (const CString& name : {CString(L"sub/x"), CString(L"../x"), CString(L"x\0y", 3)}) {
         EXPECT_TRUE(AccountFilePath(name).IsEmpty()) << name;
-        EXPECT_FALSE(AccountFileExists(name)) << name;
         EXPECT_EQ(LoadAccountFile(name), AccountLoadResult::NoFile) << name;
-        EXPECT_FALSE(CreateAccountFile(name, L"pw")) << name;
+        EXPECT_EQ(CreateAccountFile(name, L"pw"), AccountWriteResult::Failed) << name;
         EXPECT_FALSE(SaveAccountFile(name)) << name;
     }
     EXPECT_EQ(m_folder.Listing(), "sub;");
@@ -82,9 +80,7 @@ TEST_F(AccountFileTest, dotAndDotDotAreOrdinaryAccounts)
     EXPECT_TRUE(SaveAccountFile(L".."));
     EXPECT_EQ(m_folder.Read("...cfg"), "up\r\n{u}\r\n");
 
-    EXPECT_FALSE(AccountFileExists(L"."));
-    ASSERT_TRUE(CreateAccountFile(L".", L"dot"));
-    EXPECT_TRUE(AccountFileExists(L"."));
+    ASSERT_EQ(CreateAccountFile(L".", L"dot"), AccountWriteResult::Written);
     EXPECT_EQ(m_folder.Read("..cfg"), "dot\r\n");
     EXPECT_EQ(AccountFilePath(L"."), FromUtf8(m_dir + "/..cfg"));
     EXPECT_EQ(m_folder.Listing().size(), std::string("..cfg;...cfg;").size());
@@ -94,7 +90,7 @@ TEST_F(AccountFileTest, everyNameWhoseFileCanExistIsCreatedSavedAndLoaded)
 {
     for (int length : {245, 251}) {
         const CString name(L'x', length);
-        ASSERT_TRUE(CreateAccountFile(name, L"pw")) << length;
+        ASSERT_EQ(CreateAccountFile(name, L"pw"), AccountWriteResult::Written) << length;
         // Damaged since: the save keeps it under a name the folder can hold.
         m_folder.Write(std::string(length, 'x') + ".cfg", "pw\r\n{u");
         ASSERT_EQ(LoadAccountFile(name), AccountLoadResult::Loaded) << length;
@@ -102,9 +98,12 @@ TEST_F(AccountFileTest, everyNameWhoseFileCanExistIsCreatedSavedAndLoaded)
         EXPECT_TRUE(SaveAccountFile(name)) << length;
         EXPECT_EQ(LoadAccountFile(name), AccountLoadResult::Loaded) << length;
         EXPECT_EQ(g_arrDevGroup.GetSize(), 1) << length;
+        m_folder.Write(std::string(length, 'x') + ".cfg", "pw\r\n{v");
+        EXPECT_TRUE(SaveAccountFile(name)) << length;
     }
     const std::string x245(245, 'x'), x251(251, 'x');
-    EXPECT_EQ(m_folder.Listing(), x245 + ".cfg;" + x245 + ".cfg.bak;" + x251 + ".cfg;" + x251 + "~;");
+    EXPECT_EQ(m_folder.Listing(),
+              x245 + ".cfg;" + x245 + ".cfg.bak;" + x245 + ".cfg.bak2;" + x251 + ".cfg;" + x251 + "~;" + x251 + "~2;");
     EXPECT_EQ(m_folder.Read(x251 + "~"), "pw\r\n{u");
 
     // One byte more and the file name is over the folder's limit.
@@ -135,11 +134,18 @@ TEST_F(AccountFileTest, onlyARegularFileOrALinkToOneIsRead)
     EXPECT_EQ(g_arrDevGroup.GetSize(), 1);
 }
 
-TEST_F(AccountFileTest, creationWritesThePasswordLineAloneAndLoadsBack)
+TEST_F(AccountFileTest, creationWritesThePasswordLineAloneForItsOwnerOnlyAndNeverOverAnotherFile)
 {
-    ASSERT_TRUE(CreateAccountFile(L"alice", L"中文pw"));
+    const mode_t umaskBefore = umask(022);
+    const AccountWriteResult created = CreateAccountFile(L"alice", L"中文pw");
+    umask(umaskBefore);
+    ASSERT_EQ(created, AccountWriteResult::Written);
     EXPECT_EQ(m_folder.Read("alice.cfg"), "\xD6\xD0\xCE\xC4pw\r\n");
-    EXPECT_TRUE(AccountFileExists(L"alice"));
+    struct stat st;
+    ASSERT_EQ(stat(m_folder.PathOf("alice.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(CreateAccountFile(L"alice", L"other"), AccountWriteResult::Exists);
+    EXPECT_EQ(m_folder.Read("alice.cfg"), "\xD6\xD0\xCE\xC4pw\r\n");
     g_arrDevGroup.Add(MakeUser(L"stale", 1));
     ASSERT_EQ(LoadAccountFile(L"alice"), AccountLoadResult::Loaded);
     EXPECT_EQ(g_strPassword, L"中文pw");
@@ -190,11 +196,11 @@ TEST_F(AccountFileTest, aFailedSaveLeavesThePreviousFileWhole)
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const bool saved1 = SaveAccountFile(L"carol");
-    const bool created = CreateAccountFile(L"carol", CString(L'p', 5000));
+    const AccountWriteResult created = CreateAccountFile(L"carol", CString(L'p', 5000));
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_FALSE(saved1);
-    EXPECT_FALSE(created);
+    EXPECT_EQ(created, AccountWriteResult::Failed);
     EXPECT_EQ(m_folder.Read("carol.cfg"), old);
     EXPECT_EQ(m_folder.Listing(), "carol.cfg;");
 }
@@ -208,7 +214,7 @@ TEST_F(AccountFileTest, aSaveThatCannotReplaceTheFileFails)
 
     m_app.SetExecutablePath(FromUtf8(m_dir + "/missing/quorvane"));
     EXPECT_FALSE(SaveAccountFile(L"dave"));
-    EXPECT_FALSE(CreateAccountFile(L"dave", L"pw"));
+    EXPECT_EQ(CreateAccountFile(L"dave", L"pw"), AccountWriteResult::Failed);
 }
 
 TEST(AccountFileWithoutApp, hasNoPath)
@@ -261,34 +267,48 @@ TEST_F(AccountFileTest, aFileThatReadsBackWholeGetsNoCopy)
     EXPECT_FALSE(std::filesystem::exists(m_folder.PathOf("acc.cfg.bak")));
 }
 
-TEST_F(AccountFileTest, aFileRewrittenSinceTheLoadIsKeptAsACopyOnlyItsOwnerCanRead)
+TEST_F(AccountFileTest, eachVersionRewrittenSinceTheLoadIsKeptInACopyOfItsOwnOnlyItsOwnerCanRead)
 {
     m_folder.Write("acc.cfg", "pw\r\n{u}\r\n");
     ASSERT_EQ(chmod(m_folder.PathOf("acc.cfg").c_str(), 0600), 0);
     ASSERT_EQ(LoadAccountFile(L"acc"), AccountLoadResult::Loaded);
-    const std::string edited = "pw\r\n{u}\r\n{added in an editor}\r\n";
-    m_folder.Write("acc.cfg", edited);
     m_folder.Write("elsewhere", "keep");
     ASSERT_EQ(symlink("elsewhere", m_folder.PathOf("acc.cfg.bak").c_str()), 0);
-    ASSERT_TRUE(SaveAccountFile(L"acc"));
-    EXPECT_EQ(m_folder.Read("acc.cfg.bak"), edited);
+    // An editor saves twice, each time between two saves of the console, and then once more
+    // what it saved the first time.
+    const std::string edited[] = {"pw\r\n{u}\r\n{first edit}\r\n", "pw\r\n{u}\r\n{second edit}\r\n"};
+    for (const std::string& version : {edited[0], edited[1], edited[0]}) {
+        m_folder.Write("acc.cfg", version);
+        ASSERT_TRUE(SaveAccountFile(L"acc"));
+    }
+    EXPECT_EQ(m_folder.Read("acc.cfg.bak2"), edited[0]);
+    EXPECT_EQ(m_folder.Read("acc.cfg.bak3"), edited[1]);
     EXPECT_EQ(m_folder.Read("elsewhere"), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(m_folder.PathOf("acc.cfg.bak")));
     struct stat st;
-    ASSERT_EQ(lstat(m_folder.PathOf("acc.cfg.bak").c_str(), &st), 0);
+    ASSERT_EQ(stat(m_folder.PathOf("acc.cfg.bak3").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 
     // What the save wrote is what the next one finds.
-    std::filesystem::remove(m_folder.PathOf("acc.cfg.bak"));
     ASSERT_TRUE(SaveAccountFile(L"acc"));
-    EXPECT_EQ(m_folder.Listing(), "acc.cfg;elsewhere;");
+    EXPECT_EQ(m_folder.Listing(), "acc.cfg;acc.cfg.bak;acc.cfg.bak2;acc.cfg.bak3;elsewhere;");
 }
 
 TEST_F(AccountFileTest, noSaveWithoutTheCopyOfAFileReadOnlyInPart)
 {
-    const std::string bytes = "pw\r\n{a}\r\n1|2|3|4|5|6\r\n{b\r\n";
+    const std::string bytes = "pw\r\n{a}\r\n1|2|3|4|5|6\r\n{b\r\n" + std::string(8000, ' ');
     m_folder.Write("acc.cfg", bytes);
     ASSERT_EQ(LoadAccountFile(L"acc"), AccountLoadResult::Loaded);
-    std::filesystem::create_directory(m_folder.PathOf("acc.cfg.bak"));
-    EXPECT_FALSE(SaveAccountFile(L"acc"));
+    // The copy, and only the copy, is over the file-size limit, as on a disk nearly full.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool savedWithoutCopy = SaveAccountFile(L"acc");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(savedWithoutCopy);
     EXPECT_EQ(m_folder.Read("acc.cfg"), bytes);
+    EXPECT_EQ(m_folder.Listing(), "acc.cfg;");
 }
