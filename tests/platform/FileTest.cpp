@@ -321,6 +321,28 @@ TEST_F(FileTest, replacementByAnotherUserKeepsOwnerAndGroupAsFarAsItMay)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to act as other users";
+    // The exit status of a child that replaces path as uid with groups; an alarm ends a
+    // replacement that waits for a lock it can never have.
+    auto replaceAs = [](uid_t uid, const std::vector<gid_t>& groups, const std::string& path) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            alarm(20);
+            CAtomicFile file;
+            if (setgroups(groups.size(), groups.data()) != 0 || setresgid(groups[0], groups[0], groups[0]) != 0 ||
+                setresuid(uid, uid, uid) != 0 || !file.Open(FromUtf8(path), std::chrono::hours(1)))
+                _exit(1);
+            try {
+                file.Write("new", 3);
+                file.Commit();
+                _exit(0);
+            } catch (CFileException*) {
+                _exit(1);
+            }
+        }
+        int status = -1;
+        waitpid(pid, &status, 0);
+        return status;
+    };
     struct Row
     {
         uid_t uid;
@@ -345,29 +367,40 @@ TEST_F(FileTest, replacementByAnotherUserKeepsOwnerAndGroupAsFarAsItMay)
         std::ofstream(folder + "/target") << "old";
         ASSERT_EQ(chown((folder + "/target").c_str(), 1001, 2000), 0);
         ASSERT_EQ(chmod((folder + "/target").c_str(), 0660), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            const gid_t gid = row.groups[0];
-            CAtomicFile file;
-            if (setgroups(row.groups.size(), row.groups.data()) != 0 || setresgid(gid, gid, gid) != 0 ||
-                setresuid(row.uid, row.uid, row.uid) != 0 || !file.Open(FromUtf8(folder + "/target")))
-                _exit(1);
-            try {
-                file.Write("new", 3);
-                file.Commit();
-                _exit(0);
-            } catch (CFileException*) {
-                _exit(1);
-            }
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_EQ(status, 0) << row.uid << " in " << row.folder;
+        EXPECT_EQ(replaceAs(row.uid, row.groups, folder + "/target"), 0) << row.uid << " in " << row.folder;
         struct stat st;
         ASSERT_EQ(stat((folder + "/target").c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, row.expectedUid) << row.uid;
         EXPECT_EQ(st.st_gid, row.expectedGid) << row.uid;
         EXPECT_EQ(st.st_mode & 07777, row.expectedMode) << row.uid;
     }
+
+    // The lock file that a killed replacement by the file's owner left, which another user
+    // may not open, is passed by at once rather than waited for.
+    const std::string stale = m_dir + "/stale";
+    std::filesystem::create_directory(stale);
+    ASSERT_EQ(chmod(stale.c_str(), 0777), 0);
+    std::ofstream(stale + "/target") << "old";
+    ASSERT_EQ(chown((stale + "/target").c_str(), 1001, 1001), 0);
+    ASSERT_EQ(chmod((stale + "/target").c_str(), 0600), 0);
+    const pid_t killed = fork();
+    if (killed == 0) {
+        CAtomicFile file;
+        file.Open(FromUtf8(stale + "/target"));
+        raise(SIGKILL);
+    }
+    ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
+    EXPECT_EQ(replaceAs(1003, {1003}, stale + "/target"), 0);
+    EXPECT_EQ(m_folder.Read("stale/target"), "new");
+
+    // A stranger's link in a folder that everybody may write in, such as /tmp, leads nowhere.
+    const std::string shared = m_dir + "/shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chown(shared.c_str(), 1001, 1001), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(symlink("../outside", (shared + "/target").c_str()), 0);
+    ASSERT_EQ(lchown((shared + "/target").c_str(), 1002, 1002), 0);
+    CAtomicFile file;
+    EXPECT_FALSE(file.Open(FromUtf8(shared + "/target")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/outside"));
 }

@@ -9,8 +9,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -311,4 +315,65 @@ TEST_F(AccountFileTest, noSaveWithoutTheCopyOfAFileReadOnlyInPart)
     EXPECT_FALSE(savedWithoutCopy);
     EXPECT_EQ(m_folder.Read("acc.cfg"), bytes);
     EXPECT_EQ(m_folder.Listing(), "acc.cfg;");
+}
+
+namespace {
+
+// Runs save in a child traced up to the entry of its nth fsync, calls atFsync, lets the child
+// go on and returns its exit status.
+template <class Save, class AtFsync>
+int SaveTracedToFsync(Save save, int nth, AtFsync atFsync)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        raise(SIGSTOP);
+        _exit(save() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    for (int signal = 0, seen = 0; seen < nth;) {
+        ptrace(PTRACE_SYSCALL, pid, nullptr, signal);
+        if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+            ADD_FAILURE() << "the save ended before fsync " << nth;
+            return status;
+        }
+        signal = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+        __ptrace_syscall_info info = {};
+        if (signal == 0 && ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) > 0 &&
+            info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_fsync)
+            ++seen;
+    }
+    atFsync(pid);
+    ptrace(PTRACE_DETACH, pid, nullptr, 0);
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+} // namespace
+
+// The first fsync puts the new content on the disk, the second the folder's rename.
+TEST_F(AccountFileTest, whatHappensWhileTheSaveFlushesLosesNoVersion)
+{
+    m_folder.Write("acc.cfg", "pw\r\n{u}\r\n");
+    auto loadAndSave = [] { return LoadAccountFile(L"acc") == AccountLoadResult::Loaded && SaveAccountFile(L"acc"); };
+    // An editor saves while the new content goes to the disk: its version is kept.
+    const std::string edited = "pw\r\n{u}\r\n{saved during the flush}\r\n";
+    EXPECT_EQ(SaveTracedToFsync(loadAndSave, 1, [&](pid_t) { m_folder.Write("acc.cfg", edited); }), 0);
+    EXPECT_EQ(m_folder.Read("acc.cfg.bak"), edited);
+
+#if defined(__x86_64__)
+    // The folder's flush fails after the rename: the save says so, and the next save knows
+    // the file as its own rather than keep a copy of it.
+    std::filesystem::remove(m_folder.PathOf("acc.cfg.bak"));
+    auto failThenSave = [] {
+        const bool loaded = LoadAccountFile(L"acc") == AccountLoadResult::Loaded;
+        g_arrDevGroup.Add(MakeUser(L"new", 1));
+        return loaded && !SaveAccountFile(L"acc") && SaveAccountFile(L"acc");
+    };
+    auto failTheCall = [](pid_t pid) { ptrace(PTRACE_POKEUSER, pid, offsetof(user_regs_struct, orig_rax), -1L); };
+    EXPECT_EQ(SaveTracedToFsync(failThenSave, 2, failTheCall), 0);
+    EXPECT_EQ(m_folder.Listing(), "acc.cfg;");
+#endif
 }
