@@ -76,11 +76,16 @@ BOOL CAtomicFile::Open(LPCTSTR lpszFileName, std::chrono::milliseconds waitForOt
     if (!FollowLinks(target))
         return FALSE;
     const std::string folder = FolderPrefix(target);
-    const std::string tag = SiblingTag(target);
-    if (!m_lock.Acquire(folder, tag, AttributesOf(target), waitForOthers))
+    m_tag = SiblingTag(target);
+    if (!m_lock.Acquire(folder, m_tag, AttributesOf(target), waitForOthers))
         return FALSE;
-    if (m_lock.IsHeld())
-        RemoveLeftovers(folder, tag);
+    if (m_lock.IsHeld()) {
+        RemoveLeftovers(folder, m_tag);
+        // Copies go beside the name given, which a link may have led elsewhere.
+        const std::string givenFolder = FolderPrefix(PathToBytes(m_strFileName));
+        if (givenFolder != folder)
+            RemoveLeftovers(givenFolder, m_tag);
+    }
     // Taken again under the lock: the holder before us may have replaced the file.
     return CreateTemp(target, AttributesOf(target));
 }
@@ -88,15 +93,14 @@ BOOL CAtomicFile::Open(LPCTSTR lpszFileName, std::chrono::milliseconds waitForOt
 BOOL CAtomicFile::OpenCopy(LPCTSTR lpszFileName, const CAtomicFile& original)
 {
     m_strFileName = lpszFileName;
-    const std::string target = PathToBytes(m_strFileName);
-    if (original.m_lock.IsHeld())
-        RemoveLeftovers(FolderPrefix(target), SiblingTag(target));
-    return CreateTemp(target, original.m_attributes);
+    // Named after the original, so that the leftovers of both go with its next replacement.
+    m_tag = original.m_tag;
+    return CreateTemp(PathToBytes(m_strFileName), original.m_attributes);
 }
 
 BOOL CAtomicFile::CreateTemp(const std::string& target, const FileAttributes& attributes)
 {
-    const int fd = CreateSiblingTemp(FolderPrefix(target), SiblingTag(target), m_tempPath);
+    const int fd = CreateSiblingTemp(FolderPrefix(target), m_tag, m_tempPath);
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0) {
         if (fd >= 0) {

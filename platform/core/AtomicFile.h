@@ -36,9 +36,9 @@ public:
     // Waits up to waitForOthers for other replacements of the target, then creates the
     // temporary file in the target's folder; false when it cannot.
     BOOL Open(LPCTSTR lpszFileName, std::chrono::milliseconds waitForOthers = kDefaultWait);
-    // For a new file beside original's target, with the attributes original's file gets: its
-    // temporary file is made in the folder of lpszFileName, which names its first choice. It
-    // takes its name with CommitNew, under original's lock.
+    // For a new file beside the name original was opened with, with the attributes original's
+    // file gets: its temporary file is made in the folder of lpszFileName, which names its
+    // first choice. It takes its name with CommitNew, under original's lock.
     BOOL OpenCopy(LPCTSTR lpszFileName, const CAtomicFile& original);
     void Write(const void* lpBuf, UINT nCount);
     // Puts the content on the disk with the attributes it will have; Commit does it too.
@@ -62,6 +62,7 @@ private:
     std::optional<CFile> m_file;
     CString m_strFileName;
     std::string m_target;
+    std::string m_tag;
     std::string m_tempPath;
     dev_t m_tempDevice = 0;
     ino_t m_tempInode = 0;

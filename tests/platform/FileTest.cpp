@@ -184,8 +184,9 @@ TEST_F(FileTest, killedReplacementsLeaveOwnerOnlyFilesThatOnlyTheNextHolderOfThe
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             CAtomicFile file;
-            if (file.Open(Path("target")))
-                file.Write("secret", 6);
+            CAtomicFile copy;
+            if (file.Open(Path("target")) && copy.OpenCopy(Path("target.bak"), file))
+                copy.Write("secret", 6);
             raise(SIGKILL);
         }
         int status = 0;
@@ -194,8 +195,9 @@ TEST_F(FileTest, killedReplacementsLeaveOwnerOnlyFilesThatOnlyTheNextHolderOfThe
     };
     for (int kill = 0; kill < 3; ++kill)
         killMidway();
-    // The target, the planted folder and one file of each killed replacement.
-    EXPECT_EQ(EntryCount(), 5u);
+    // The target, the planted folder and two files of each killed replacement: its own and
+    // its copy's.
+    EXPECT_EQ(EntryCount(), 8u);
     for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
         struct stat st;
         ASSERT_EQ(stat(entry.path().c_str(), &st), 0);
@@ -210,7 +212,7 @@ TEST_F(FileTest, killedReplacementsLeaveOwnerOnlyFilesThatOnlyTheNextHolderOfThe
         file.Commit();
     }
     EXPECT_EQ(Content("target"), "unlocked");
-    EXPECT_EQ(EntryCount(), 5u);
+    EXPECT_EQ(EntryCount(), 8u);
 
     for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
         if (entry.path().extension() == ".lock")
