@@ -247,12 +247,26 @@ TEST_F(AccountFileTest, aFileReadOnlyInPartIsKeptAsItWasBeforeTheFirstSave)
 
 TEST_F(AccountFileTest, aFileThatReadsBackWholeGetsNoCopy)
 {
-    const std::string bytes = "\xD6\xD0\r\n{u}\r\n{v}\r\n1|2|3|4|5|6\r\n";
-    m_folder.Write("acc.cfg", bytes);
+    const struct
+    {
+        const wchar_t* account;
+        std::string file;
+        std::string bytes;
+    } rows[] = {
+        {L"acc", "acc.cfg", "\xD6\xD0\r\n{u}\r\n{v}\r\n1|2|3|4|5|6\r\n"},
+        // Characters of the user-defined areas and the single byte 0xFF.
+        {L"acc", "acc.cfg", "\xAA\xA1pw\r\n{\xAF\xFE\xF8\xA1}\r\n\xFE\xFE|\xA1\x40|\xA7\xA0|\xA2\xE3|\xFF|1\r\n"},
+    };
+    for (const auto& row : rows) {
+        m_folder.Write(row.file, row.bytes);
+        ASSERT_EQ(LoadAccountFile(row.account), AccountLoadResult::Loaded) << row.bytes;
+        ASSERT_TRUE(SaveAccountFile(row.account)) << row.bytes;
+        EXPECT_EQ(m_folder.Read(row.file), row.bytes);
+        EXPECT_EQ(m_folder.Listing(), row.file + ";");
+        std::filesystem::remove(m_folder.PathOf(row.file));
+    }
+    m_folder.Write("acc.cfg", rows[0].bytes);
     ASSERT_EQ(LoadAccountFile(L"acc"), AccountLoadResult::Loaded);
-    ASSERT_TRUE(SaveAccountFile(L"acc"));
-    EXPECT_EQ(m_folder.Read("acc.cfg"), bytes);
-    EXPECT_EQ(m_folder.Listing(), "acc.cfg;");
 
     // A damaged file of another account leaves this one's save alone.
     m_folder.Write("other.cfg", "pw\r\n{x");
