@@ -1,5 +1,6 @@
 #include "registry/AccountFile.h"
 
+#include "platform/core/AnsiText.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/WinApp.h"
 #include "registry/Account.h"
@@ -157,7 +158,16 @@ CString AccountFilePath(const CString& strAccount)
     const int nFolder = strHelp.GetLength() - CString(pApp->m_pszExeName).GetLength() - 4;
     if (nFolder < 0)
         return CString();
-    return strHelp.Left(nFolder) + strAccount + L".cfg";
+    const CString strPath = strHelp.Left(nFolder) + strAccount + L".cfg";
+    // A file named in code page 936, as an archive made on Windows unpacks it, is the
+    // account's while none is named in UTF-8; it is saved under its own name.
+    struct stat st;
+    if (::lstat(PathToBytes(strPath).c_str(), &st) != 0 && FitsAnsi(strAccount)) {
+        const CString strAnsiPath = strHelp.Left(nFolder) + PathFromBytes(ToAnsi(strAccount) + ".cfg");
+        if (::lstat(PathToBytes(strAnsiPath).c_str(), &st) == 0)
+            return strAnsiPath;
+    }
+    return strPath;
 }
 
 bool AccountFileExists(const CString& strAccount)

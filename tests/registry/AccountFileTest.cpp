@@ -37,6 +37,12 @@ TEST_F(AccountFileTest, pathIsTheExecutablesFolderAndTheAccountName)
 {
     EXPECT_EQ(AccountFilePath(L"张三"), FromUtf8(m_dir + "/张三.cfg"));
     EXPECT_EQ(AccountFilePath(L"a b\\c"), FromUtf8(m_dir + "/a b\\c.cfg"));
+    // Named in code page 936, as an archive made on the original platform names it: the
+    // account's file until one is named in UTF-8.
+    m_folder.Write("\xD5\xC5\xC8\xFD.cfg", "");
+    EXPECT_EQ(AccountFilePath(L"张三"), PathFromBytes(m_dir + "/\xD5\xC5\xC8\xFD.cfg"));
+    m_folder.Write("张三.cfg", "");
+    EXPECT_EQ(AccountFilePath(L"张三"), FromUtf8(m_dir + "/张三.cfg"));
 }
 
 TEST_F(AccountFileTest, aFolderNamedInGbkHoldsItsAccounts)
@@ -256,6 +262,8 @@ TEST_F(AccountFileTest, aFileThatReadsBackWholeGetsNoCopy)
         {L"acc", "acc.cfg", "\xD6\xD0\r\n{u}\r\n{v}\r\n1|2|3|4|5|6\r\n"},
         // Characters of the user-defined areas and the single byte 0xFF.
         {L"acc", "acc.cfg", "\xAA\xA1pw\r\n{\xAF\xFE\xF8\xA1}\r\n\xFE\xFE|\xA1\x40|\xA7\xA0|\xA2\xE3|\xFF|1\r\n"},
+        // The file of "张三" named in code page 936 is found by that name and saved under its own.
+        {L"张三", "\xD5\xC5\xC8\xFD.cfg", "pw\r\n{u}\r\n"},
     };
     for (const auto& row : rows) {
         m_folder.Write(row.file, row.bytes);
