@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,11 +29,7 @@ std::wstring FromAnsi(const char* bytes)
 
 TEST(CodePage, ansiIsCodePage936AsWindowsHasIt)
 {
-    const struct
-    {
-        const char* bytes;
-        const wchar_t* wide;
-    } rows[] = {
+    const std::pair<const char*, const wchar_t*> rows[] = {
         {"abc", L"abc"},
         {"\xD6\xD0\xCE\xC4", L"中文"},
         // Second bytes in the ASCII range.
@@ -46,9 +43,9 @@ TEST(CodePage, ansiIsCodePage936AsWindowsHasIt)
         // Read as one pair, so that what follows is read right.
         {"\xAA\xA1\xD6\xD0\xCE\xC4\xC9\xE8\xB1\xB8", L"\uE000中文设备"},
     };
-    for (const auto& row : rows) {
-        EXPECT_EQ(ToAnsi(row.wide), row.bytes) << testing::PrintToString(row.bytes);
-        EXPECT_EQ(FromAnsi(row.bytes), row.wide) << testing::PrintToString(row.bytes);
+    for (const auto& [bytes, wide] : rows) {
+        EXPECT_EQ(ToAnsi(wide), bytes) << testing::PrintToString(bytes);
+        EXPECT_EQ(FromAnsi(bytes), wide) << testing::PrintToString(bytes);
     }
 }
 
@@ -75,7 +72,7 @@ TEST(CodePage, unrepresentableCharactersBecomeTheDefaultCharacter)
 
 TEST(CodePage, invalidBytesBecomeReplacementCharactersAndDecodingGoesOn)
 {
-    // A lead byte without a second byte stands for itself alone.
+    // A lead byte followed by a byte that cannot be its second is read alone.
     EXPECT_EQ(FromAnsi("a\x81"
                        "0b"),
               L"a\uFFFD0b");

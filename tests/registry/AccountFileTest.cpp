@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -253,27 +254,22 @@ TEST_F(AccountFileTest, aFileReadOnlyInPartIsKeptAsItWasBeforeTheFirstSave)
 
 TEST_F(AccountFileTest, aFileThatReadsBackWholeGetsNoCopy)
 {
-    const struct
-    {
-        const wchar_t* account;
-        std::string file;
-        std::string bytes;
-    } rows[] = {
+    const std::tuple<const wchar_t*, std::string, std::string> rows[] = {
         {L"acc", "acc.cfg", "\xD6\xD0\r\n{u}\r\n{v}\r\n1|2|3|4|5|6\r\n"},
         // Characters of the user-defined areas and the single byte 0xFF.
         {L"acc", "acc.cfg", "\xAA\xA1pw\r\n{\xAF\xFE\xF8\xA1}\r\n\xFE\xFE|\xA1\x40|\xA7\xA0|\xA2\xE3|\xFF|1\r\n"},
         // The file of "张三" named in code page 936 is found by that name and saved under its own.
         {L"张三", "\xD5\xC5\xC8\xFD.cfg", "pw\r\n{u}\r\n"},
     };
-    for (const auto& row : rows) {
-        m_folder.Write(row.file, row.bytes);
-        ASSERT_EQ(LoadAccountFile(row.account), AccountLoadResult::Loaded) << row.bytes;
-        ASSERT_TRUE(SaveAccountFile(row.account)) << row.bytes;
-        EXPECT_EQ(m_folder.Read(row.file), row.bytes);
-        EXPECT_EQ(m_folder.Listing(), row.file + ";");
-        std::filesystem::remove(m_folder.PathOf(row.file));
+    for (const auto& [account, file, bytes] : rows) {
+        m_folder.Write(file, bytes);
+        ASSERT_EQ(LoadAccountFile(account), AccountLoadResult::Loaded) << bytes;
+        ASSERT_TRUE(SaveAccountFile(account)) << bytes;
+        EXPECT_EQ(m_folder.Read(file), bytes);
+        EXPECT_EQ(m_folder.Listing(), file + ";");
+        std::filesystem::remove(m_folder.PathOf(file));
     }
-    m_folder.Write("acc.cfg", rows[0].bytes);
+    m_folder.Write("acc.cfg", std::get<2>(rows[0]));
     ASSERT_EQ(LoadAccountFile(L"acc"), AccountLoadResult::Loaded);
 
     // A damaged file of another account leaves this one's save alone.
