@@ -1,5 +1,6 @@
 #include "registry/AccountFile.h"
 
+#include "platform/core/AnsiText.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/WinApp.h"
 #include "registry/Account.h"
@@ -22,6 +23,22 @@ namespace {
 bool IsPlainFileName(const CString& strName)
 {
     return strName.str().find_first_of(std::wstring(L"/\0", 2)) == std::wstring::npos;
+}
+
+// The executable's folder + account + ".cfg", the name in UTF-8. Empty when there is no
+// application object or when the name could lead out of that folder.
+CString Utf8AccountPath(const CString& strAccount)
+{
+    const CWinApp* pApp = AfxGetApp();
+    if (!pApp || !IsPlainFileName(strAccount))
+        return CString();
+    // The help-file path is the executable's path with a four-character extension; less the
+    // file name and that extension, it is the folder with its trailing separator.
+    const CString strHelp(pApp->m_pszHelpFilePath);
+    const int nFolder = strHelp.GetLength() - CString(pApp->m_pszExeName).GetLength() - 4;
+    if (nFolder < 0)
+        return CString();
+    return strHelp.Left(nFolder) + strAccount + L".cfg";
 }
 
 // Errors of an open that say no account file can be there. Any other (no permission, a
@@ -59,7 +76,9 @@ AccountLoadResult ReadWhole(const CString& strPath, std::string& bytes)
 // it since), or when they did not read back whole (a damaged file): a save would drop them.
 struct KnownFile
 {
-    CString strPath;
+    // The account's path named in UTF-8, whichever name its file has: a file that takes the
+    // other name meanwhile is one this process never read.
+    CString strAccountPath;
     std::string bytes;
     bool bWhole;
 };
@@ -150,10 +169,10 @@ bool KeepAsCopy(const CString& strPath, const std::string& bytes, const CAtomicF
 // Called with the new content on the disk, under the account's lock, right before the rename:
 // whatever another program or console wrote up to this moment is kept. The file is read once
 // more after each copy, as an editor may have saved again meanwhile.
-bool KeepVersionsNotKnown(const CString& strPath, const CAtomicFile& file)
+bool KeepVersionsNotKnown(const CString& strAccountPath, const CString& strPath, const CAtomicFile& file)
 {
     std::optional<KnownFile>& known = LastKnown();
-    if (!known || known->strPath != strPath)
+    if (!known || known->strAccountPath != strAccountPath)
         return true;
     for (int round = 0; round < 4; ++round) {
         const Holds held = WhatIsAt(strPath, known->bytes);
@@ -164,15 +183,17 @@ bool KeepVersionsNotKnown(const CString& strPath, const CAtomicFile& file)
             !KeepAsCopy(strPath, bytes, file))
             return false;
         // Kept now: a save that fails later must not keep it again.
-        known = KnownFile{strPath, std::move(bytes), true};
+        known = KnownFile{strAccountPath, std::move(bytes), true};
     }
     return false;
 }
 
 enum class WriteMode { Replace, CreateOnly };
 
-AccountWriteResult WriteAccountFile(const CString& strPath, std::string bytes, WriteMode mode)
+AccountWriteResult WriteAccountFile(const CString& strAccount, std::string bytes, WriteMode mode)
 {
+    const CString strAccountPath = Utf8AccountPath(strAccount);
+    const CString strPath = AccountFilePath(strAccount);
     CAtomicFile file;
     if (strPath.IsEmpty() || !file.Open(strPath))
         return AccountWriteResult::Failed;
@@ -183,7 +204,7 @@ AccountWriteResult WriteAccountFile(const CString& strPath, std::string bytes, W
             if (!file.CommitNew())
                 return AccountWriteResult::Exists;
         } else {
-            if (!KeepVersionsNotKnown(strPath, file))
+            if (!KeepVersionsNotKnown(strAccountPath, strPath, file))
                 return AccountWriteResult::Failed;
             file.Commit();
         }
@@ -191,10 +212,10 @@ AccountWriteResult WriteAccountFile(const CString& strPath, std::string bytes, W
         e->Delete();
         // What took the name is what the next save must find there, synced or not.
         if (file.IsInPlace())
-            LastKnown() = KnownFile{strPath, std::move(bytes), true};
+            LastKnown() = KnownFile{strAccountPath, std::move(bytes), true};
         return AccountWriteResult::Failed;
     }
-    LastKnown() = KnownFile{strPath, std::move(bytes), true};
+    LastKnown() = KnownFile{strAccountPath, std::move(bytes), true};
     return AccountWriteResult::Written;
 }
 
@@ -202,27 +223,28 @@ AccountWriteResult WriteAccountFile(const CString& strPath, std::string bytes, W
 
 CString AccountFilePath(const CString& strAccount)
 {
-    const CWinApp* pApp = AfxGetApp();
-    if (!pApp || !IsPlainFileName(strAccount))
-        return CString();
-    // The help-file path is the executable's path with a four-character extension; less the
-    // file name and that extension, it is the folder with its trailing separator.
-    const CString strHelp(pApp->m_pszHelpFilePath);
-    const int nFolder = strHelp.GetLength() - CString(pApp->m_pszExeName).GetLength() - 4;
-    if (nFolder < 0)
-        return CString();
-    return strHelp.Left(nFolder) + strAccount + L".cfg";
+    const CString strPath = Utf8AccountPath(strAccount);
+    // A file named in code page 936, as an archive made on Windows unpacks it, is the
+    // account's while none is named in UTF-8; it is saved under its own name.
+    struct stat st;
+    if (!strPath.IsEmpty() && ::lstat(PathToBytes(strPath).c_str(), &st) != 0 && FitsAnsi(strAccount)) {
+        const CString strFolder = strPath.Left(strPath.GetLength() - strAccount.GetLength() - 4);
+        const CString strAnsiPath = strFolder + PathFromBytes(ToAnsi(strAccount) + ".cfg");
+        if (::lstat(PathToBytes(strAnsiPath).c_str(), &st) == 0)
+            return strAnsiPath;
+    }
+    return strPath;
 }
 
 bool SaveAccountFile(const CString& strAccount)
 {
-    return WriteAccountFile(AccountFilePath(strAccount), FormatAccountFile(g_strPassword, g_arrDevGroup),
-                            WriteMode::Replace) == AccountWriteResult::Written;
+    return WriteAccountFile(strAccount, FormatAccountFile(g_strPassword, g_arrDevGroup), WriteMode::Replace) ==
+        AccountWriteResult::Written;
 }
 
 AccountWriteResult CreateAccountFile(const CString& strAccount, const CString& strPassword)
 {
-    return WriteAccountFile(AccountFilePath(strAccount), FormatAccountFile(strPassword, CArray<DEVGROUP, DEVGROUP>()),
+    return WriteAccountFile(strAccount, FormatAccountFile(strPassword, CArray<DEVGROUP, DEVGROUP>()),
                             WriteMode::CreateOnly);
 }
 
@@ -237,14 +259,14 @@ AccountLoadResult LoadAccountFile(const CString& strAccount)
     if (read != AccountLoadResult::Loaded) {
         // No file is nothing: one that appears before the first save is kept as a changed one.
         if (read == AccountLoadResult::NoFile)
-            LastKnown() = KnownFile{strPath, std::string(), true};
+            LastKnown() = KnownFile{Utf8AccountPath(strAccount), std::string(), true};
         return read;
     }
 
     CString strPassword;
     CArray<DEVGROUP, DEVGROUP> arrDevGroup;
     const bool bWhole = ParseAccountFile(bytes.data(), bytes.size(), strPassword, arrDevGroup);
-    LastKnown() = KnownFile{strPath, std::move(bytes), bWhole};
+    LastKnown() = KnownFile{Utf8AccountPath(strAccount), std::move(bytes), bWhole};
     {
         CUserListLock lock;
         g_arrDevGroup = std::move(arrDevGroup);

@@ -5,8 +5,9 @@
 enum class AccountLoadResult { NoFile, Loaded, ReadFailed };
 enum class AccountWriteResult { Written, Exists, Failed };
 
-// The executable's folder + account + ".cfg". Empty when there is no application object or
-// when the name could lead out of that folder ("/" or NUL inside).
+// The executable's folder + account + ".cfg", the name in UTF-8; or, while no such file
+// exists, one that names it in code page 936 where there is one. Empty when there is no
+// application object or when the name could lead out of that folder ("/" or NUL inside).
 CString AccountFilePath(const CString& strAccount);
 
 // Rewrites the whole file from g_strPassword and g_arrDevGroup. The new content takes the

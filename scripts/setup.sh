@@ -12,7 +12,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 console_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libcurl4-openssl-dev libcjson-dev fonts-wqy-microhei
+  qt6-base-dev libicu-dev libcurl4-openssl-dev libcjson-dev fonts-wqy-microhei
 )
 test_packages=(libgtest-dev libgmock-dev)
 bench_packages=(libbenchmark-dev)

@@ -1,84 +1,36 @@
 #include "platform/core/CodePage.h"
 
-#include <array>
+#include "platform/core/CodePageTable.h"
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <iconv.h>
 #include <memory>
 
 namespace {
 
-constexpr char16_t kUnmapped = 0;
+constexpr char16_t kUnmapped = CCodePageTable::kUnmapped;
 
-// Code page 936 as two lookup tables, read once out of glibc's converter. Converting piece by
-// piece through iconv itself costs a call, a reset and a buffer per piece, which dominated
-// the loading of a large account file.
-class Gbk
+// Windows' own table of code page 936, with its user-defined areas in the private use area.
+constexpr const char* kConverter = "windows-936-2000";
+
+const CCodePageTable& LoadedTable()
 {
-public:
-    Gbk()
-    {
-        iconv_t toWide = iconv_open("WCHAR_T", "CP936");
-        iconv_t fromWide = iconv_open("CP936", "WCHAR_T");
-        if (toWide != reinterpret_cast<iconv_t>(-1)) {
-            for (unsigned code = 0x80; code <= 0xFFFF; ++code) {
-                const unsigned lead = code >> 8;
-                if (code > 0xFF && !IsDBCSLeadByte(static_cast<BYTE>(lead)))
-                    continue;
-                char bytes[2] = {static_cast<char>(code > 0xFF ? lead : code), static_cast<char>(code & 0xFF)};
-                const wchar_t wide = Convert1(toWide, bytes, code > 0xFF ? 2 : 1);
-                if (wide > 0 && wide <= 0xFFFF)
-                    m_toWide[code] = static_cast<char16_t>(wide);
-            }
-            iconv_close(toWide);
-        }
-        if (fromWide != reinterpret_cast<iconv_t>(-1)) {
-            for (unsigned ch = 0x80; ch <= 0xFFFF; ++ch) {
-                const wchar_t wide = static_cast<wchar_t>(ch);
-                char out[4];
-                char* src = const_cast<char*>(reinterpret_cast<const char*>(&wide));
-                size_t srcLeft = sizeof wide;
-                char* dst = out;
-                size_t dstLeft = sizeof out;
-                iconv(fromWide, nullptr, nullptr, nullptr, nullptr);
-                if (iconv(fromWide, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1))
-                    continue;
-                const size_t n = sizeof out - dstLeft;
-                if (n == 1)
-                    m_fromWide[ch] = static_cast<unsigned char>(out[0]);
-                else if (n == 2)
-                    m_fromWide[ch] = static_cast<char16_t>((static_cast<unsigned char>(out[0]) << 8) |
-                                                           static_cast<unsigned char>(out[1]));
-            }
-            iconv_close(fromWide);
-        }
-    }
-
-    // The wide character of one byte or one lead/trail pair, or kUnmapped.
-    char16_t Decode(unsigned code) const { return m_toWide[code]; }
-    // One byte (0x80..0xFF) or a pair (lead << 8 | trail), or kUnmapped.
-    char16_t Encode(unsigned ch) const { return ch <= 0xFFFF ? m_fromWide[ch] : kUnmapped; }
-
-private:
-    static wchar_t Convert1(iconv_t cd, char* bytes, size_t count)
-    {
-        wchar_t wide = 0;
-        char* dst = reinterpret_cast<char*>(&wide);
-        size_t dstLeft = sizeof wide;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &bytes, &count, &dst, &dstLeft) == static_cast<size_t>(-1) || count != 0)
-            return 0;
-        return wide;
-    }
-
-    std::array<char16_t, 0x10000> m_toWide{};
-    std::array<char16_t, 0x10000> m_fromWide{};
-};
-
-const Gbk& Table()
-{
-    static const auto table = std::make_unique<Gbk>();
+    static const auto table = std::make_unique<CCodePageTable>(kConverter);
     return *table;
+}
+
+// The program stops at start-up when the table is missing; any conversion that still comes
+// here stops too, rather than turn the user's text into replacement characters.
+const CCodePageTable& Table()
+{
+    const CCodePageTable& table = LoadedTable();
+    if (!table.LoadError().empty()) {
+        std::fprintf(stderr, "%s\n", table.LoadError().c_str());
+        std::abort();
+    }
+    return table;
 }
 
 // Both conversions write into the caller's buffer as they go and count what the whole input
@@ -140,7 +92,7 @@ bool IsAsciiRun(const wchar_t* in)
 template <class Sink>
 size_t EncodeInto(Sink sink, const wchar_t* in, size_t count, char defaultChar, bool& usedDefault)
 {
-    const Gbk* table = nullptr;
+    const CCodePageTable* table = nullptr;
     for (size_t i = 0; i < count; ++i) {
         if (i + 8 <= count && IsAsciiRun(in + i)) {
             sink.PutAsciiRun(in + i);
@@ -183,7 +135,7 @@ constexpr size_t kInvalid = static_cast<size_t>(-1);
 template <class Sink>
 size_t DecodeInto(Sink sink, const char* in, size_t count, bool strict)
 {
-    const Gbk* table = nullptr;
+    const CCodePageTable* table = nullptr;
     for (size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(in[i]);
         if (byte < 0x80) {
@@ -214,6 +166,12 @@ size_t Decode(const char* in, size_t count, wchar_t* out, size_t capacity, bool 
 }
 
 } // namespace
+
+const char* AfxGetCodePageError()
+{
+    const std::string& error = LoadedTable().LoadError();
+    return error.empty() ? nullptr : error.c_str();
+}
 
 int WideCharToMultiByte(UINT, DWORD, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
                         LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar)

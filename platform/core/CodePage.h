@@ -2,8 +2,13 @@
 
 #include "platform/core/Types.h"
 
-// The system's 8-bit ("ANSI") code page is code page 936 (GBK), whatever the locale says.
+// The system's 8-bit ("ANSI") code page is code page 936 (GBK) as Windows has it, whatever the
+// locale says.
 constexpr UINT CP_ACP = 0;
+
+// Why the code page's table could not be loaded, for the operator; null when it is there.
+// Without it no text could be converted, so the program checks it at start-up.
+const char* AfxGetCodePageError();
 
 // Its byte rule: a character is one byte, or a lead byte followed by a second byte. Second
 // bytes include "{", "|" and "}".

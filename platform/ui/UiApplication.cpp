@@ -1,14 +1,19 @@
 #include "platform/ui/UiApplication.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/String.h"
 #include "platform/core/WinApp.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Thread.h"
 #include "platform/ui/WinAppEx.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+
+#include <cstdio>
 
 namespace {
 
@@ -95,6 +100,12 @@ int AfxWinMain(int argc, char* argv[])
     if (!pApp)
         return -1;
     CUiApplication application(argc, argv);
+    // Checked before anything reads a file, so that no text is read or written without it.
+    if (const char* pszError = AfxGetCodePageError()) {
+        std::fprintf(stderr, "%s\n", pszError);
+        AfxMessageBox(FromUtf8(pszError), MB_OK | MB_ICONSTOP);
+        return 1;
+    }
     if (!pApp->InitInstance())
         return pApp->ExitInstance();
     const int nResult = QApplication::exec();

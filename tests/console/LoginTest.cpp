@@ -61,9 +61,10 @@ TEST_F(LoginTest, unreadableAccountFileEndsTheLoginWithAMessage)
 
 TEST_F(LoginTest, trimmedAccountAndPasswordOpenTheMainWindow)
 {
-    WriteAccount(L"alice", L"Secret", {MakeUser(L"用户一", 2)});
+    // The password holds a character of a user-defined area of code page 936.
+    WriteAccount(L"alice", L"Secr\uE000t", {MakeUser(L"用户一", 2)});
     CModalScript script;
-    LogIn(script, "  alice ", " Secret  ");
+    LogIn(script, "  alice ", QStringLiteral(" Secr\uE000t  "));
     int nRows = -1;
     script.OnWindow(MainTitle(), [&](QWidget* w) {
         nRows = DeviceList(w)->rowCount();

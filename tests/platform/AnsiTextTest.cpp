@@ -7,7 +7,8 @@
 // What the account file can hold: the text comes back from its bytes as it went in.
 TEST(AnsiText, fitsOnlyTextWhoseEveryCharacterTheCodePageHas)
 {
-    for (const wchar_t* held : {L"", L"dev-01 {|}\t", L"水泵一号楼", L"囧镕\u4E84", L"\u00E9\u00B7\u20AC"})
+    for (const wchar_t* held :
+         {L"", L"dev-01 {|}\t", L"水泵一号楼", L"囧镕\u4E84", L"\u00E9\u00B7\u20AC", L"\uE000\uE76C\uF8F5"})
         EXPECT_TRUE(FitsAnsi(held)) << CString(held);
     for (const wchar_t* lost : {L"Stra\u00DFe", L"ma\u00F1ana", L"\uD55C\uAD6D\uC5B4", L"\u706F\U0001F600", L"?\uFFFD"})
         EXPECT_FALSE(FitsAnsi(lost)) << CString(lost);

@@ -1,9 +1,12 @@
 #include "platform/core/CodePage.h"
+#include "platform/core/CodePageTable.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,12 +27,36 @@ std::wstring FromAnsi(const char* bytes)
 
 } // namespace
 
-TEST(CodePage, ansiIsGbkWithItsTrailBytesInTheAsciiRange)
+TEST(CodePage, ansiIsCodePage936AsWindowsHasIt)
 {
-    EXPECT_EQ(ToAnsi(L"中文"), "\xD6\xD0\xCE\xC4");
-    EXPECT_EQ(ToAnsi(L"\u4E84\u4E85\u4E87"), "\x81{\x81|\x81}");
-    EXPECT_EQ(FromAnsi("\x81{\x81|\x81}"), L"\u4E84\u4E85\u4E87");
-    EXPECT_EQ(FromAnsi("abc"), L"abc");
+    const std::pair<const char*, const wchar_t*> rows[] = {
+        {"abc", L"abc"},
+        {"\xD6\xD0\xCE\xC4", L"中文"},
+        // Second bytes in the ASCII range.
+        {"\x81{\x81|\x81}", L"\u4E84\u4E85\u4E87"},
+        // The first and last code of each user-defined area.
+        {"\xAA\xA1\xAF\xFE", L"\uE000\uE233"},
+        {"\xF8\xA1\xFE\xFE", L"\uE234\uE4C5"},
+        {"\xA1\x40\xA7\xA0", L"\uE4C6\uE765"},
+        // Further codes in the private use area, the one of a single byte among them.
+        {"\xA2\xE3\xFF\x80", L"\uE76C\uF8F5\u20AC"},
+        // Read as one pair, so that what follows is read right.
+        {"\xAA\xA1\xD6\xD0\xCE\xC4\xC9\xE8\xB1\xB8", L"\uE000中文设备"},
+    };
+    for (const auto& [bytes, wide] : rows) {
+        EXPECT_EQ(ToAnsi(wide), bytes) << testing::PrintToString(bytes);
+        EXPECT_EQ(FromAnsi(bytes), wide) << testing::PrintToString(bytes);
+    }
+}
+
+// Told at start-up in place of a silent change of the text.
+TEST(CodePage, aMissingConverterIsAnErrorThatNamesIt)
+{
+    EXPECT_EQ(AfxGetCodePageError(), nullptr);
+    const auto missing = std::make_unique<CCodePageTable>("no-such-converter");
+    EXPECT_NE(missing->LoadError().find("ICU has no converter \"no-such-converter\""), std::string::npos)
+        << missing->LoadError();
+    EXPECT_EQ(missing->Decode(0xD6D0), CCodePageTable::kUnmapped);
 }
 
 TEST(CodePage, unrepresentableCharactersBecomeTheDefaultCharacter)
@@ -45,9 +72,10 @@ TEST(CodePage, unrepresentableCharactersBecomeTheDefaultCharacter)
 
 TEST(CodePage, invalidBytesBecomeReplacementCharactersAndDecodingGoesOn)
 {
-    EXPECT_EQ(FromAnsi("a\xFF"
-                       "b"),
-              L"a\uFFFDb");
+    // A lead byte followed by a byte that cannot be its second is read alone.
+    EXPECT_EQ(FromAnsi("a\x81"
+                       "0b"),
+              L"a\uFFFD0b");
     // A lead byte cut off by the end of the data.
     EXPECT_EQ(FromAnsi("ab\xD6"), L"ab\uFFFD");
 }
@@ -56,12 +84,12 @@ TEST(CodePage, strictDecodingFailsOnInvalidBytes)
 {
     wchar_t wide[8];
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS,
-                                  "a\xFF"
-                                  "b",
-                                  3, wide, 8),
+                                  "a\x81"
+                                  "0b",
+                                  4, wide, 8),
               0);
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "ab\xD6", 3, wide, 8), 0);
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "a\xA1|", 3, wide, 8), 0);
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "a\xA1\x7F", 3, wide, 8), 0);
     ASSERT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "a\xD6\xD0", 3, wide, 8), 2);
     EXPECT_EQ(std::wstring(wide, 2), L"a中");
 }
@@ -86,7 +114,8 @@ TEST(CodePage, everyCharacterReadIsWrittenBackAsTheSameBytes)
         EXPECT_EQ(std::string(back, static_cast<size_t>(nBytes)), std::string(bytes, static_cast<size_t>(nBytes)))
             << std::hex << code;
     }
-    EXPECT_GT(nRead, 20000);
+    // Every pair of a lead and a second byte, and the two single bytes that are no lead byte.
+    EXPECT_EQ(nRead, 126 * 190 + 2);
 }
 
 TEST(CodePage, outputBufferSizesAreHonoured)

@@ -15,6 +15,7 @@
 #include <sys/syscall.h>
 #include <sys/user.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +42,12 @@ TEST_F(AccountFileTest, pathIsTheExecutablesFolderAndTheAccountName)
 {
     EXPECT_EQ(AccountFilePath(L"张三"), FromUtf8(m_dir + "/张三.cfg"));
     EXPECT_EQ(AccountFilePath(L"a b\\c"), FromUtf8(m_dir + "/a b\\c.cfg"));
+    // Named in code page 936, as an archive made on the original platform names it: the
+    // account's file until one is named in UTF-8.
+    m_folder.Write("\xD5\xC5\xC8\xFD.cfg", "");
+    EXPECT_EQ(AccountFilePath(L"张三"), PathFromBytes(m_dir + "/\xD5\xC5\xC8\xFD.cfg"));
+    m_folder.Write("张三.cfg", "");
+    EXPECT_EQ(AccountFilePath(L"张三"), FromUtf8(m_dir + "/张三.cfg"));
 }
 
 TEST_F(AccountFileTest, aFolderNamedInGbkHoldsItsAccounts)
@@ -257,12 +264,23 @@ TEST_F(AccountFileTest, aFileReadOnlyInPartIsKeptAsItWasBeforeTheFirstSave)
 
 TEST_F(AccountFileTest, aFileThatReadsBackWholeGetsNoCopy)
 {
-    const std::string bytes = "\xD6\xD0\r\n{u}\r\n{v}\r\n1|2|3|4|5|6\r\n";
-    m_folder.Write("acc.cfg", bytes);
+    const std::tuple<const wchar_t*, std::string, std::string> rows[] = {
+        {L"acc", "acc.cfg", "\xD6\xD0\r\n{u}\r\n{v}\r\n1|2|3|4|5|6\r\n"},
+        // Characters of the user-defined areas and the single byte 0xFF.
+        {L"acc", "acc.cfg", "\xAA\xA1pw\r\n{\xAF\xFE\xF8\xA1}\r\n\xFE\xFE|\xA1\x40|\xA7\xA0|\xA2\xE3|\xFF|1\r\n"},
+        // The file of "张三" named in code page 936 is found by that name and saved under its own.
+        {L"张三", "\xD5\xC5\xC8\xFD.cfg", "pw\r\n{u}\r\n"},
+    };
+    for (const auto& [account, file, bytes] : rows) {
+        m_folder.Write(file, bytes);
+        ASSERT_EQ(LoadAccountFile(account), AccountLoadResult::Loaded) << bytes;
+        ASSERT_TRUE(SaveAccountFile(account)) << bytes;
+        EXPECT_EQ(m_folder.Read(file), bytes);
+        EXPECT_EQ(m_folder.Listing(), file + ";");
+        std::filesystem::remove(m_folder.PathOf(file));
+    }
+    m_folder.Write("acc.cfg", std::get<2>(rows[0]));
     ASSERT_EQ(LoadAccountFile(L"acc"), AccountLoadResult::Loaded);
-    ASSERT_TRUE(SaveAccountFile(L"acc"));
-    EXPECT_EQ(m_folder.Read("acc.cfg"), bytes);
-    EXPECT_EQ(m_folder.Listing(), "acc.cfg;");
 
     // A damaged file of another account leaves this one's save alone.
     m_folder.Write("other.cfg", "pw\r\n{x");
@@ -296,6 +314,14 @@ TEST_F(AccountFileTest, eachVersionRewrittenSinceTheLoadIsKeptInACopyOfItsOwnOnl
     // What the save wrote is what the next one finds.
     ASSERT_TRUE(SaveAccountFile(L"acc"));
     EXPECT_EQ(m_folder.Listing(), "acc.cfg;acc.cfg.bak;acc.cfg.bak2;acc.cfg.bak3;elsewhere;");
+
+    // A file named in UTF-8 that appears beside the one named in code page 936 that the
+    // console loaded is a version it never read.
+    m_folder.Write("\xD5\xC5\xC8\xFD.cfg", "pw\r\n");
+    ASSERT_EQ(LoadAccountFile(L"张三"), AccountLoadResult::Loaded);
+    m_folder.Write("张三.cfg", "pw\r\n{restored}\r\n");
+    ASSERT_TRUE(SaveAccountFile(L"张三"));
+    EXPECT_EQ(m_folder.Read("张三.cfg.bak"), "pw\r\n{restored}\r\n");
 }
 
 TEST_F(AccountFileTest, noSaveWithoutTheCopyOfAFileReadOnlyInPart)

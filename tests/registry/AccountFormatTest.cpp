@@ -123,12 +123,12 @@ TEST(AccountFormat, gbkSecondBytesAreNotDelimiters)
         SameDevice(p.users[0].arrDevice[0], MakeDevice(L"\u4E85\u4E84", L"b", L"c", L"d", L"\u4E87", L"\u4E85")));
 }
 
-TEST(AccountFormat, anUnknownDoubleByteCharacterBecomesOneReplacementCharacter)
+TEST(AccountFormat, aUserDefinedCharacterIsOneCharacter)
 {
-    // 0xA1 0x7C is no GBK character; its second byte must not come back as "|".
+    // 0xA1 0x7C is in a user-defined area; its second byte must not come back as "|".
     const Parsed p = Parse("pw\r\n{u}\r\n\xA1|x|b|c|d|e|f\r\n");
     ASSERT_EQ(p.users[0].arrDevice.GetSize(), 1);
-    EXPECT_EQ(p.users[0].arrDevice[0].strId, L"\uFFFDx");
+    EXPECT_EQ(p.users[0].arrDevice[0].strId, L"\uE502x");
     EXPECT_EQ(p.users[0].arrDevice[0].strNumber, L"f");
 }
 
@@ -190,6 +190,8 @@ TEST(AccountFormat, saysWhetherTheWriterWouldGiveBackTheVeryBytesRead)
         "pw\r\n{u}\r\n{v}\r\na|b|c|d|e|1\r\n|||||\r\n",
         "\xD6\xD0\r\n{\x81}}\r\n\x81|x|y|z|1|2|f|g\r\n",
         "pw\r\n{a\r\nb|c}\r\nx\ny|b|c|d|e|\r1\r\n",
+        "pw\r\n{u}\r\n\xA1|x|b|c|d|e|f\r\n",
+        "pw\r\n{u\xFF}\r\n",
     };
     const std::string partial[] = {
         "",
@@ -207,8 +209,8 @@ TEST(AccountFormat, saysWhetherTheWriterWouldGiveBackTheVeryBytesRead)
         "pw\r\n{u}\r\na|b|c\r\n",
         "pw\r\n{u}\r\na|b|c|d|e|1\r\njunk",
         std::string("pw\r\n{u}\r\n\0", 11),
-        "pw\r\n{u}\r\n\xA1|x|b|c|d|e|f\r\n",
-        "pw\r\n{u\xFF}\r\n",
+        "pw\r\n{u}\r\n\x81 |x|b|c|d|e|f\r\n",
+        "pw\r\n{u\x81\x7F}\r\n",
         "\xE5\xAF\x86\r\n",
     };
     for (const std::string& bytes : whole) {
