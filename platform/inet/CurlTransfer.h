@@ -35,10 +35,13 @@ public:
 private:
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
-    static int OnProgress(void* self, long long, long long, long long, long long);
+    static int OnResolverStart(void*, void*, void* self);
 
     bool HasUnreadBody() const { return m_readPos < m_piece.size(); }
+    // Takes the host's lookup turn, waiting for it within the connect time-out, and starts.
     void Start();
+    bool LookupHasEnded() const;
+    void GiveBackLookupTurnIfHeld();
     // Notes what the exchange needs of one line of an answer's head or trailer; false when the
     // line makes the answer invalid.
     bool TakeHeaderLine(std::string_view line);
@@ -57,9 +60,15 @@ private:
     struct curl_slist* m_headers = nullptr;
     std::string m_url;
     bool m_bFollowRedirects;
+    DWORD m_connectTimeoutMs;
     DWORD m_receiveTimeoutMs;
     DWORD m_totalTimeoutMs;
     std::chrono::steady_clock::time_point m_deadline;
+    std::chrono::steady_clock::time_point m_connectDeadline;
+    std::string m_host;
+    bool m_bHasLookupTurn = false;
+    bool m_bLookupStarted = false;
+    bool m_bCurlDone = false;
     std::string m_piece;
     size_t m_readPos = 0;
     bool m_paused = false;
