@@ -336,6 +336,7 @@ bool CCurlTransfer::TakeHeaderLine(std::string_view line)
     // A status line begins the head of another answer, as after "100 Continue".
     if (line.size() >= 5 && strncasecmp(line.data(), "HTTP/", 5) == 0) {
         m_location.clear();
+        m_contentLength.reset();
         m_bTransferCoded = false;
         return true;
     }
@@ -351,6 +352,12 @@ bool CCurlTransfer::TakeHeaderLine(std::string_view line)
         const bool bChunked = coding->size() == 7 && strncasecmp(coding->data(), "chunked", 7) == 0;
         const bool bValid = bChunked && !m_bTransferCoded;
         m_bTransferCoded = true;
+        return bValid;
+    }
+    if (const auto length = HeaderValue(line, "Content-Length")) {
+        // Of two lengths that differ, either could be the body's end.
+        const bool bValid = !m_contentLength || *m_contentLength == *length;
+        m_contentLength = *length;
         return bValid;
     }
     if (const auto location = HeaderValue(line, "Location"); location && m_location.empty())

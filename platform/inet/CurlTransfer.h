@@ -3,6 +3,7 @@
 #include "platform/inet/HttpRequestPlan.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,8 @@ typedef void CURLM;
 // so an answer is never downloaded further than it is read. Waits poll in short steps so
 // that the calling thread's stop signal ends the exchange promptly, and so does the total
 // time-out, counted from the send. Redirects to the same server are followed here, not by
-// libcurl. An answer in a transfer coding other than chunked, or whose head and trailer lines
-// run past a bound, is invalid. Failures raise CInternetException.
+// libcurl. An answer in a transfer coding other than chunked, with two lengths that differ, or
+// whose head and trailer lines run past a bound, is invalid. Failures raise CInternetException.
 class CCurlTransfer
 {
 public:
@@ -77,9 +78,10 @@ private:
     int m_result = 0;
     size_t m_headBytes = 0;
     bool m_invalidAnswer = false;
-    // Of the current answer's head: its first Location, whether it named a transfer coding, and
-    // whether it has ended.
+    // Of the current answer's head: its first Location and length, whether it named a
+    // transfer coding, and whether it has ended.
     std::string m_location;
+    std::optional<std::string> m_contentLength;
     bool m_bTransferCoded = false;
     bool m_bHeadEnded = false;
     // A redirect's URL, once its head is in, until it is followed.
