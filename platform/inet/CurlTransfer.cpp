@@ -23,6 +23,8 @@ constexpr int kMaxRedirects = 10;
 // bounds the head and trailer lines of all the answers of one exchange, followed redirects
 // included.
 constexpr size_t kMaxHeadBytes = 300 * 1024;
+// A reason phrase is shown to the operator; no server needs more to name its status.
+constexpr size_t kMaxStatusTextBytes = 256;
 // libcurl's own bound on connecting comes this much after the layer's: libcurl ending a
 // transfer during its lookup would leave the lookup's thread where the layer cannot see it end.
 constexpr long kCurlConnectBackstopMs = 1000;
@@ -98,6 +100,15 @@ std::optional<std::string_view> HeaderValue(std::string_view line, std::string_v
         strncasecmp(line.data(), name.data(), name.size()) != 0)
         return std::nullopt;
     return Trimmed(line.substr(name.size() + 1));
+}
+
+// What follows the version and the code on a status line.
+std::string_view ReasonPhrase(std::string_view statusLine)
+{
+    const size_t afterVersion = statusLine.find(' ');
+    const size_t afterCode =
+        afterVersion == std::string_view::npos ? afterVersion : statusLine.find(' ', afterVersion + 1);
+    return afterCode == std::string_view::npos ? std::string_view() : Trimmed(statusLine.substr(afterCode));
 }
 
 // A redirect's target resolved against the URL it answered, as libcurl resolves the targets it
@@ -335,6 +346,7 @@ bool CCurlTransfer::TakeHeaderLine(std::string_view line)
         return true;
     // A status line begins the head of another answer, as after "100 Continue".
     if (line.size() >= 5 && strncasecmp(line.data(), "HTTP/", 5) == 0) {
+        m_statusText = ReasonPhrase(line).substr(0, kMaxStatusTextBytes);
         m_location.clear();
         m_contentLength.reset();
         m_bTransferCoded = false;

@@ -30,6 +30,8 @@ public:
     void Send();
     // The final answer's status, or 0 when none has been read.
     long StatusCode() const;
+    // The final answer's reason phrase, such as "Service Unavailable"; may be empty.
+    const std::string& StatusText() const { return m_statusText; }
     // Copies up to nCount body bytes; 0 at the end of the body.
     size_t Read(char* pBuffer, size_t nCount);
 
@@ -78,8 +80,9 @@ private:
     int m_result = 0;
     size_t m_headBytes = 0;
     bool m_invalidAnswer = false;
-    // Of the current answer's head: its first Location and length, whether it named a
-    // transfer coding, and whether it has ended.
+    // Of the current answer's head: its reason phrase, first Location and length, whether it
+    // named a transfer coding, and whether it has ended.
+    std::string m_statusText;
     std::string m_location;
     std::optional<std::string> m_contentLength;
     bool m_bTransferCoded = false;
