@@ -131,7 +131,7 @@ CString CHttpClient::HttpGet(LPCTSTR pszPath, CArray<CString, CString>* pHeaders
 }
 
 CString CHttpClient::HttpPost(CString strUrl, const char* pBody, int nLength, CArray<CString, CString>* pHeaders,
-                              const EXCHANGE_TIMEOUTS& timeouts)
+                              const EXCHANGE_TIMEOUTS& timeouts, ANSWER_STATUS* pStatus)
 {
     CInternetSession session;
     SetTimeouts(session, timeouts);
@@ -146,8 +146,11 @@ CString CHttpClient::HttpPost(CString strUrl, const char* pBody, int nLength, CA
     pFile->AddRequestHeaders(POST_ACCEPT_LINE, HTTP_ADDREQ_FLAG_ADD_IF_NEW);
     AddHeaderList(*pFile, pHeaders);
     pFile->SendRequest(pBody, static_cast<DWORD>(std::max(nLength, 0)));
-    DWORD dwStatus = 0;
-    pFile->QueryInfoStatusCode(dwStatus);
+    ANSWER_STATUS status;
+    pFile->QueryInfoStatusCode(status.dwCode);
+    pFile->QueryInfo(HTTP_QUERY_STATUS_TEXT, status.strText);
+    if (pStatus)
+        *pStatus = status;
     char buffer[ANSWER_BUFFER_SIZE];
     const UINT nKept = ReadAnswer(*pFile, buffer);
     // Closing the request drops the connection with whatever the platform still sends.

@@ -6,6 +6,13 @@
 
 class CInternetSession;
 
+// What the status line of an answer says.
+struct ANSWER_STATUS
+{
+    DWORD dwCode = 0;
+    CString strText; // the reason phrase, such as "Service Unavailable"; may be empty
+};
+
 // The console's two exchanges with the cloud platform. Build one client per exchange.
 class CHttpClient
 {
@@ -22,10 +29,11 @@ public:
     CString HttpGet(LPCTSTR pszPath, CArray<CString, CString>* pHeaders, const EXCHANGE_TIMEOUTS& timeouts);
 
     // POSTs nLength bytes of pBody to strUrl. The lines of the answer's first 32767 bytes,
-    // each followed by CR LF, whatever the status; the rest is not read. A failure of the
-    // transport, or an exchange that outlasts one of its time-outs, raises CInternetException.
+    // each followed by CR LF, whatever the status, which goes to pStatus if given; the rest is
+    // not read. A failure of the transport, or an exchange that outlasts one of its time-outs,
+    // raises CInternetException.
     CString HttpPost(CString strUrl, const char* pBody, int nLength, CArray<CString, CString>* pHeaders,
-                     const EXCHANGE_TIMEOUTS& timeouts);
+                     const EXCHANGE_TIMEOUTS& timeouts, ANSWER_STATUS* pStatus = nullptr);
 
 private:
     CInternetSession* m_pSession;

@@ -29,3 +29,4 @@ inline constexpr const wchar_t* kUserExistsFormat = L"用户名:%s, 已经存在
 inline constexpr const wchar_t* kPromptCaption = L"提示";
 inline constexpr const wchar_t* kDeleteDevicePromptFormat = L"是否确定要删除该设备:%s ？";
 inline constexpr const wchar_t* kDeleteUserPromptFormat = L"是否确定要删除该用户:%s ？该用户下的所有设备也将删除！";
+inline constexpr const wchar_t* kCommandRefusedFormat = L"命令失败, 服务器答复: %s";

@@ -3,6 +3,7 @@
 #include "platform/core/StopSignal.h"
 #include "platform/inet/InternetException.h"
 #include "platform/inet/InternetLibrary.h"
+#include "platform/inet/LookupTurn.h"
 
 #include <curl/curl.h>
 
@@ -22,6 +23,13 @@ constexpr int kMaxRedirects = 10;
 // bounds the head and trailer lines of all the answers of one exchange, followed redirects
 // included.
 constexpr size_t kMaxHeadBytes = 300 * 1024;
+// A reason phrase is shown to the operator; no server needs more to name its status.
+constexpr size_t kMaxStatusTextBytes = 256;
+// libcurl's own bound on connecting comes this much after the layer's: libcurl ending a
+// transfer during its lookup would leave the lookup's thread where the layer cannot see it end.
+constexpr long kCurlConnectBackstopMs = 1000;
+// libcurl's default, for a session that set none.
+constexpr DWORD kDefaultConnectTimeoutMs = 300000;
 
 DWORD ErrorFromCurl(int result)
 {
@@ -55,8 +63,8 @@ std::string CurlHeaderLine(const std::string& line)
 }
 
 // "scheme://host:port" of an absolute URL, the port spelled out and the rest in lower case;
-// "" when libcurl cannot read the URL.
-std::string ServerOf(const char* pszUrl)
+// "" when libcurl cannot read the URL. bHostOnly: the host alone.
+std::string ServerOf(const char* pszUrl, bool bHostOnly = false)
 {
     CURLU* pUrl = curl_url();
     std::string server;
@@ -65,7 +73,7 @@ std::string ServerOf(const char* pszUrl)
         curl_url_get(pUrl, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
         curl_url_get(pUrl, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
         curl_url_get(pUrl, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-        server = std::string(scheme) + "://" + host + ":" + port;
+        server = bHostOnly ? std::string(host) : std::string(scheme) + "://" + host + ":" + port;
         std::transform(server.begin(), server.end(), server.begin(),
                        [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     }
@@ -76,6 +84,14 @@ std::string ServerOf(const char* pszUrl)
     return server;
 }
 
+std::string_view Trimmed(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return std::string_view();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 // The value of a header line named `name` in any case, without the blanks and line end around
 // it; nothing for a line of another name.
 std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view name)
@@ -83,11 +99,16 @@ std::optional<std::string_view> HeaderValue(std::string_view line, std::string_v
     if (line.size() <= name.size() || line[name.size()] != ':' ||
         strncasecmp(line.data(), name.data(), name.size()) != 0)
         return std::nullopt;
-    const std::string_view value = line.substr(name.size() + 1);
-    const size_t first = value.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return std::string_view();
-    return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+    return Trimmed(line.substr(name.size() + 1));
+}
+
+// What follows the version and the code on a status line.
+std::string_view ReasonPhrase(std::string_view statusLine)
+{
+    const size_t afterVersion = statusLine.find(' ');
+    const size_t afterCode =
+        afterVersion == std::string_view::npos ? afterVersion : statusLine.find(' ', afterVersion + 1);
+    return afterCode == std::string_view::npos ? std::string_view() : Trimmed(statusLine.substr(afterCode));
 }
 
 // A redirect's target resolved against the URL it answered, as libcurl resolves the targets it
@@ -118,6 +139,7 @@ bool IsFollowedRedirect(long status)
 CCurlTransfer::CCurlTransfer(const HttpRequestPlan& plan)
     : m_url(plan.url),
       m_bFollowRedirects(plan.followRedirects),
+      m_connectTimeoutMs(plan.connectTimeoutMs ? plan.connectTimeoutMs : kDefaultConnectTimeoutMs),
       m_receiveTimeoutMs(plan.receiveTimeoutMs),
       m_totalTimeoutMs(plan.totalTimeoutMs)
 {
@@ -152,10 +174,11 @@ CCurlTransfer::CCurlTransfer(const HttpRequestPlan& plan)
     curl_easy_setopt(m_easy, CURLOPT_USERAGENT, plan.userAgent.c_str());
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
     curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, plan.http11 ? CURL_HTTP_VERSION_1_1 : CURL_HTTP_VERSION_1_0);
-    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(plan.connectTimeoutMs));
     // A name lookup runs on a thread of libcurl's, which an ended exchange would otherwise wait
     // for as long as the resolver takes; left behind, that thread frees its own copy when done.
     curl_easy_setopt(m_easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_RESOLVER_START_FUNCTION, &CCurlTransfer::OnResolverStart);
+    curl_easy_setopt(m_easy, CURLOPT_RESOLVER_START_DATA, this);
     if (plan.post) {
         curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(plan.body.size()));
         curl_easy_setopt(m_easy, CURLOPT_COPYPOSTFIELDS, plan.body.data());
@@ -164,13 +187,17 @@ CCurlTransfer::CCurlTransfer(const HttpRequestPlan& plan)
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CCurlTransfer::OnHeader);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &CCurlTransfer::OnProgress);
-    curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, this);
+    m_host = ServerOf(m_url.c_str(), true);
 }
 
 CCurlTransfer::~CCurlTransfer()
 {
+    if (m_bHasLookupTurn && m_bLookupStarted && !LookupHasEnded()) {
+        ParkLookup(m_host, m_multi, m_easy);
+        m_multi = m_easy = nullptr;
+        m_bHasLookupTurn = false;
+    }
+    GiveBackLookupTurnIfHeld();
     curl_multi_remove_handle(m_multi, m_easy);
     curl_easy_cleanup(m_easy);
     curl_multi_cleanup(m_multi);
@@ -197,9 +224,31 @@ void CCurlTransfer::Send()
 
 void CCurlTransfer::Start()
 {
+    const auto start = std::chrono::steady_clock::now();
+    m_connectDeadline = std::min(m_deadline, start + std::chrono::milliseconds(m_connectTimeoutMs));
+    if (!TakeLookupTurn(m_host, m_connectDeadline))
+        FailWith(AfxIsThreadStopRequested() ? ERROR_INTERNET_OPERATION_CANCELLED : ERROR_INTERNET_TIMEOUT);
+    m_bHasLookupTurn = true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_connectDeadline - start);
+    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::max<long long>(left.count(), 0)) + kCurlConnectBackstopMs);
     if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
         FailWith(ERROR_INTERNET_INTERNAL_ERROR);
     m_lastActivity = std::chrono::steady_clock::now();
+}
+
+void CCurlTransfer::GiveBackLookupTurnIfHeld()
+{
+    if (std::exchange(m_bHasLookupTurn, false))
+        GiveBackLookupTurn(m_host);
+}
+
+// The lookup, or the need for one, is over once libcurl has the address or has given up.
+bool CCurlTransfer::LookupHasEnded() const
+{
+    curl_off_t lookupTime = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_NAMELOOKUP_TIME_T, &lookupTime);
+    return m_bCurlDone || lookupTime > 0;
 }
 
 // libcurl is not left to follow redirects itself, as it would to any server, with every
@@ -222,6 +271,7 @@ void CCurlTransfer::StartOver(const std::string& url)
     CURL* easy = curl_easy_duphandle(m_easy);
     if (!easy)
         FailWith(ERROR_INTERNET_INTERNAL_ERROR);
+    GiveBackLookupTurnIfHeld();
     curl_multi_remove_handle(m_multi, m_easy);
     curl_easy_cleanup(m_easy);
     m_easy = easy;
@@ -229,7 +279,7 @@ void CCurlTransfer::StartOver(const std::string& url)
     curl_easy_setopt(m_easy, CURLOPT_URL, m_url.c_str());
     m_piece.clear();
     m_readPos = 0;
-    m_paused = m_connected = m_ended = m_bHeadEnded = false;
+    m_paused = m_connected = m_ended = m_bHeadEnded = m_bLookupStarted = m_bCurlDone = false;
     m_result = 0;
     Start();
 }
@@ -296,7 +346,9 @@ bool CCurlTransfer::TakeHeaderLine(std::string_view line)
         return true;
     // A status line begins the head of another answer, as after "100 Continue".
     if (line.size() >= 5 && strncasecmp(line.data(), "HTTP/", 5) == 0) {
+        m_statusText = ReasonPhrase(line).substr(0, kMaxStatusTextBytes);
         m_location.clear();
+        m_contentLength.reset();
         m_bTransferCoded = false;
         return true;
     }
@@ -314,14 +366,21 @@ bool CCurlTransfer::TakeHeaderLine(std::string_view line)
         m_bTransferCoded = true;
         return bValid;
     }
+    if (const auto length = HeaderValue(line, "Content-Length")) {
+        // Of two lengths that differ, either could be the body's end.
+        const bool bValid = !m_contentLength || *m_contentLength == *length;
+        m_contentLength = *length;
+        return bValid;
+    }
     if (const auto location = HeaderValue(line, "Location"); location && m_location.empty())
         m_location = *location;
     return true;
 }
 
-int CCurlTransfer::OnProgress(void*, long long, long long, long long, long long)
+int CCurlTransfer::OnResolverStart(void*, void*, void* self)
 {
-    return AfxIsThreadStopRequested() ? 1 : 0;
+    static_cast<CCurlTransfer*>(self)->m_bLookupStarted = true;
+    return 0;
 }
 
 void CCurlTransfer::PumpUntilBodyOrEnd()
@@ -336,10 +395,12 @@ void CCurlTransfer::PumpUntilBodyOrEnd()
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(m_multi, &queued)) {
             if (msg->msg == CURLMSG_DONE) {
-                m_ended = true;
+                m_ended = m_bCurlDone = true;
                 m_result = msg->data.result;
             }
         }
+        if (LookupHasEnded())
+            GiveBackLookupTurnIfHeld();
         if (HasUnreadBody() || m_ended || !m_redirect.empty())
             return;
         curl_multi_poll(m_multi, nullptr, 0, kPollStepMs, nullptr);
@@ -353,13 +414,16 @@ void CCurlTransfer::CheckWaitLimits()
     const auto now = std::chrono::steady_clock::now();
     if (now >= m_deadline)
         FailWith(ERROR_INTERNET_TIMEOUT);
-    // Connecting, the name lookup included, is bounded by libcurl's connect time-out; the
-    // receive time-out counts the silence after that.
+    // Connecting, the wait for the lookup turn and the name lookup included, is bounded by the
+    // connect time-out; the receive time-out counts the silence after that.
     if (!m_connected) {
         curl_off_t connectTime = 0;
         curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connectTime);
-        if (connectTime <= 0)
+        if (connectTime <= 0) {
+            if (now >= m_connectDeadline)
+                FailWith(ERROR_INTERNET_TIMEOUT);
             return;
+        }
         m_connected = true;
         m_lastActivity = now;
     }

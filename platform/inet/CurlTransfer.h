@@ -3,6 +3,7 @@
 #include "platform/inet/HttpRequestPlan.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,8 @@ typedef void CURLM;
 // so an answer is never downloaded further than it is read. Waits poll in short steps so
 // that the calling thread's stop signal ends the exchange promptly, and so does the total
 // time-out, counted from the send. Redirects to the same server are followed here, not by
-// libcurl. An answer in a transfer coding other than chunked, or whose head and trailer lines
-// run past a bound, is invalid. Failures raise CInternetException.
+// libcurl. An answer in a transfer coding other than chunked, with two lengths that differ, or
+// whose head and trailer lines run past a bound, is invalid. Failures raise CInternetException.
 class CCurlTransfer
 {
 public:
@@ -29,16 +30,21 @@ public:
     void Send();
     // The final answer's status, or 0 when none has been read.
     long StatusCode() const;
+    // The final answer's reason phrase, such as "Service Unavailable"; may be empty.
+    const std::string& StatusText() const { return m_statusText; }
     // Copies up to nCount body bytes; 0 at the end of the body.
     size_t Read(char* pBuffer, size_t nCount);
 
 private:
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
-    static int OnProgress(void* self, long long, long long, long long, long long);
+    static int OnResolverStart(void*, void*, void* self);
 
     bool HasUnreadBody() const { return m_readPos < m_piece.size(); }
+    // Takes the host's lookup turn, waiting for it within the connect time-out, and starts.
     void Start();
+    bool LookupHasEnded() const;
+    void GiveBackLookupTurnIfHeld();
     // Notes what the exchange needs of one line of an answer's head or trailer; false when the
     // line makes the answer invalid.
     bool TakeHeaderLine(std::string_view line);
@@ -57,9 +63,15 @@ private:
     struct curl_slist* m_headers = nullptr;
     std::string m_url;
     bool m_bFollowRedirects;
+    DWORD m_connectTimeoutMs;
     DWORD m_receiveTimeoutMs;
     DWORD m_totalTimeoutMs;
     std::chrono::steady_clock::time_point m_deadline;
+    std::chrono::steady_clock::time_point m_connectDeadline;
+    std::string m_host;
+    bool m_bHasLookupTurn = false;
+    bool m_bLookupStarted = false;
+    bool m_bCurlDone = false;
     std::string m_piece;
     size_t m_readPos = 0;
     bool m_paused = false;
@@ -68,9 +80,11 @@ private:
     int m_result = 0;
     size_t m_headBytes = 0;
     bool m_invalidAnswer = false;
-    // Of the current answer's head: its first Location, whether it named a transfer coding, and
-    // whether it has ended.
+    // Of the current answer's head: its reason phrase, first Location and length, whether it
+    // named a transfer coding, and whether it has ended.
+    std::string m_statusText;
     std::string m_location;
+    std::optional<std::string> m_contentLength;
     bool m_bTransferCoded = false;
     bool m_bHeadEnded = false;
     // A redirect's URL, once its head is in, until it is followed.

@@ -95,3 +95,14 @@ BOOL CHttpFile::QueryInfoStatusCode(DWORD& dwStatusCode) const
     dwStatusCode = static_cast<DWORD>(status);
     return TRUE;
 }
+
+BOOL CHttpFile::QueryInfo(DWORD dwInfoLevel, CString& str) const
+{
+    DWORD dwStatus = 0;
+    if (dwInfoLevel != HTTP_QUERY_STATUS_TEXT || !QueryInfoStatusCode(dwStatus))
+        return FALSE;
+    const std::string& text = m_pTransfer->StatusText();
+    bool exact = true;
+    str = WideFromAnsi(text.data(), text.size(), exact);
+    return TRUE;
+}

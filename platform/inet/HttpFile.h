@@ -42,6 +42,9 @@ public:
     BOOL SendRequest(const void* lpOptional = nullptr, DWORD dwOptionalLen = 0);
     // FALSE when no status has been received.
     BOOL QueryInfoStatusCode(DWORD& dwStatusCode) const;
+    // Only HTTP_QUERY_STATUS_TEXT is known: the reason phrase of the status line, which may be
+    // empty. FALSE when no status has been received.
+    BOOL QueryInfo(DWORD dwInfoLevel, CString& str) const;
 
 private:
     bool HasHeader(const std::string& name) const;

@@ -67,6 +67,16 @@ TEST_F(HttpGetTest, addsOnlyHeadersNotYetOnTheRequest)
     EXPECT_EQ(request.headers("api-key"), std::vector<std::string>{"api-key:first"});
 }
 
+// The stand-in platform, like the real one, reads the key as a proxy passes it on: with a
+// blank after the colon.
+TEST_F(HttpGetTest, keyIsTakenWithoutTheBlanksAroundIt)
+{
+    platform.setDevice("9", true, 1, "secret");
+    CArray<CString, CString> headers;
+    headers.Add(L"api-key: secret");
+    EXPECT_EQ(Get(L"devices/9", &headers).Left(10), L"{\"errno\":0");
+}
+
 TEST_F(HttpGetTest, nullHeaderListSendsOnlyTheAcceptLine)
 {
     platform.scriptReply(Reply::Json("{}"));

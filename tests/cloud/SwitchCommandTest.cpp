@@ -35,13 +35,37 @@ TEST_F(SendSwitchCommandTest, postsTheBodyOfTheCommandToTheDevicesCommandUrlWith
     }
 }
 
-// Whatever the platform answers, the command is done once the answer is in.
-TEST_F(SendSwitchCommandTest, anyAnswerEndsTheCommandQuietly)
+// A 2xx answer is the platform taking the command, whatever it says; any other status, from
+// the platform or from a proxy on the way, is a command not carried out, named by its status.
+TEST_F(SendSwitchCommandTest, a2xxAnswerTakesTheCommandAndAnyOtherNamesItsStatus)
 {
-    for (const Reply& reply : {Reply::Json("{\"errno\":1}", 500), Reply::Json("not json"),
-                               Reply::Json("{\"pad\":\"" + std::string(2000, 'x') + "\"}")}) {
-        platform.scriptReply(reply);
-        EXPECT_NO_THROW(SendSwitchCommand(device, TRUE, SWITCH_COMMAND_TIMEOUTS));
+    const auto answer = [](int status, const std::string& reason, const std::string& body) {
+        Reply reply = Reply::Json(body, status);
+        reply.reason = reason;
+        return reply;
+    };
+    const struct
+    {
+        Reply reply;
+        CString refusal;
+    } rows[] = {
+        {answer(503, "Service Unavailable",
+                "<html><body>ERROR: The requested URL could not be retrieved</body></html>"),
+         L"503 Service Unavailable"},
+        {answer(500, "Internal Server Error", "{\"errno\":1}"), L"500 Internal Server Error"},
+        {[&] {
+             Reply moved = answer(307, "Temporary Redirect", "moved");
+             moved.headers.push_back("Location: /cmds");
+             return moved;
+         }(),
+         L"307 Temporary Redirect"},
+        {answer(502, std::string(1000, 'x'), ""), L"502 " + CString(std::wstring(256, L'x'))},
+        {Reply::Json("not json"), L""},
+        {Reply::Json("{\"errno\":1,\"pad\":\"" + std::string(2000, 'x') + "\"}"), L""},
+    };
+    for (const auto& row : rows) {
+        platform.scriptReply(row.reply);
+        EXPECT_EQ(SendSwitchCommand(device, TRUE, SWITCH_COMMAND_TIMEOUTS), row.refusal) << row.reply.status;
     }
 }
 

@@ -155,28 +155,42 @@ TEST_F(SwitchCommandTest, unreachablePlatformShowsOneErrorBoxPerCommandAndTheCon
 }
 
 // However the exchange fails (an unreachable platform, a time-out, an answer it cannot read),
-// the command ends in the error box, and the list shows the states it showed before.
+// or whoever answers refuses the command, the command ends in the error box, and the list
+// shows the states it showed before.
 TEST_F(SwitchCommandTest, failedCommandEndsInTheErrorBoxAndTheListKeepsItsStates)
 {
     fake::Reply garbage = fake::Reply::Raw("garbage\r\n\r\n");
-    garbage.forMethod = "POST";
+    fake::Reply refused = fake::Reply::Json("<html><body>The requested URL could not be retrieved</body></html>", 503);
+    refused.reason = "Service Unavailable";
     const QStringList shown{"在线断", "在线通", "离线?"};
     QStringList before, after;
+    QList<QMessageBox::Icon> icons;
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
         QTRY_COMPARE_WITH_TIMEOUT(ShownStates(w), shown, 5000);
         before = ShownStates(w);
-        m_platform.scriptReply(garbage);
-        SelectRows(w, {0});
-        OpenDeviceMenu(w);
     });
-    m_script.OnMenu([](QMenu* pMenu) { ChooseMenuItem(pMenu, "导通"); });
-    m_script.OnMessageBox([](QMessageBox* pBox) { pBox->accept(); });
+    for (fake::Reply reply : {garbage, refused}) {
+        m_script.OnWindow(MainTitle(), [&, reply](QWidget* w) mutable {
+            reply.forMethod = "POST";
+            m_platform.scriptReply(reply);
+            SelectRows(w, {0});
+            OpenDeviceMenu(w);
+        });
+        m_script.OnMenu([](QMenu* pMenu) { ChooseMenuItem(pMenu, "导通"); });
+        m_script.OnMessageBox([&](QMessageBox* pBox) {
+            icons << pBox->icon();
+            pBox->accept();
+        });
+    }
     m_script.OnWindow(MainTitle(), [&](QWidget* w) { after = ShownStates(w); });
     RunMainWindow();
-    EXPECT_EQ(m_script.Boxes(), QStringList{"quorvane|服务器返回了无效或无法识别的响应。"});
+    EXPECT_EQ(m_script.Boxes(),
+              (QStringList{"quorvane|服务器返回了无效或无法识别的响应。",
+                           "quorvane|命令失败, 服务器答复: 503 Service Unavailable"}));
+    EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Critical, QMessageBox::Critical}));
     EXPECT_EQ(before, shown);
     EXPECT_EQ(after, shown);
-    EXPECT_EQ(Posts().size(), 1u);
+    EXPECT_EQ(Posts().size(), 2u);
 }
 
 } // namespace

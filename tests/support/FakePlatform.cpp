@@ -116,6 +116,16 @@ std::vector<std::string> RecordedRequest::headers(const std::string& name) const
     return found;
 }
 
+std::string RecordedRequest::value(const std::string& name) const
+{
+    const std::vector<std::string> lines = headers(name);
+    if (lines.empty())
+        return std::string();
+    const std::string& line = lines.front();
+    const size_t first = line.find_first_not_of(" \t", name.size() + 1);
+    return first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
 Reply Reply::Json(const std::string& json, int status)
 {
     Reply reply;
@@ -340,8 +350,7 @@ void FakePlatform::serve(int fd)
 // Called with m_mutex held.
 Reply FakePlatform::answerFromDevices(const RecordedRequest& request)
 {
-    const std::vector<std::string> keys = request.headers("api-key");
-    const std::string key = keys.empty() ? std::string() : keys.front().substr(keys.front().find(':') + 1);
+    const std::string key = request.value("api-key");
     const DeviceRoute route = RouteOf(request.method, request.path);
     if (route.kind == DeviceRoute::None)
         return Reply::Json(ErrorJson(1, "not found"), 404);

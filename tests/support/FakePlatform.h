@@ -28,6 +28,9 @@ struct RecordedRequest
 
     // Every header line whose name equals `name`, ignoring case.
     std::vector<std::string> headers(const std::string& name) const;
+    // The value of the first of them without the white space around it, as a proxy may add
+    // after the colon; "" when there is none.
+    std::string value(const std::string& name) const;
 };
 
 // One scripted answer. The default is "200 OK" with an empty body and a Content-Length.

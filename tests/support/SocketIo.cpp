@@ -28,13 +28,6 @@ bool WaitReady(int fd, short events, const StopCheck& stop)
     }
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
 void ParseHead(RecordedRequest& request, const std::string& head)
 {
     size_t pos = head.find("\r\n");
@@ -69,10 +62,7 @@ std::optional<RecordedRequest> ReadRequest(int fd, const StopCheck& stop)
         if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
             RecordedRequest probe;
             ParseHead(probe, data.substr(0, headEnd + 2));
-            const std::vector<std::string> lengths = probe.headers("Content-Length");
-            if (!lengths.empty())
-                bodyLength =
-                    std::strtoul(Trimmed(lengths.front().substr(lengths.front().find(':') + 1)).c_str(), nullptr, 10);
+            bodyLength = std::strtoul(probe.value("Content-Length").c_str(), nullptr, 10);
         }
         if (headEnd != std::string::npos && data.size() >= headEnd + 4 + bodyLength)
             break;
