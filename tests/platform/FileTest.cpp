@@ -201,8 +201,9 @@ TEST_F(FileTest, killedReplacementsLeaveOwnerOnlyFilesThatOnlyTheNextHolderOfThe
     for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
         struct stat st;
         ASSERT_EQ(stat(entry.path().c_str(), &st), 0);
-        if (entry.path().extension() == ".tmp")
+        if (entry.path().extension() == ".tmp") {
             EXPECT_EQ(st.st_mode & 0777, 0600u) << entry.path();
+        }
     }
     // Without the lock another replacement may be under way: its file is not ours to remove.
     {
