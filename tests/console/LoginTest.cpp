@@ -3,7 +3,6 @@
 #include "registry/Account.h"
 #include "resources/ResourceIds.h"
 #include "tests/console/ConsoleFixture.h"
-#include "tests/support/RunScripted.h"
 
 #include <QComboBox>
 #include <QFile>

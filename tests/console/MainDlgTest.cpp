@@ -5,7 +5,6 @@
 #include "registry/Account.h"
 #include "resources/ResourceIds.h"
 #include "tests/console/ConsoleFixture.h"
-#include "tests/support/RunScripted.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -328,7 +327,7 @@ TEST_F(MainDlgTest, closingStopsTheWorkerBeforeTheWindowGoesAway)
     QString state;
     QElapsedTimer clock;
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(Cell(w, 0, 4), QString("在线"), 5000);
+        WaitFor([&] { return Cell(w, 0, 4); }, "在线");
         state = Cell(w, 0, 4);
         clock.start();
         w->close();

@@ -27,7 +27,7 @@ TEST_F(SwitchCommandTest, eachCommandPostsItsBodyForTheSelectedDevice)
         });
         m_script.OnMenu([item](QMenu* pMenu) { ChooseMenuItem(pMenu, item); });
     }
-    m_script.OnWindow(MainTitle(), [this](QWidget*) { QTRY_COMPARE(Posts().size(), size_t(2)); });
+    m_script.OnWindow(MainTitle(), [this](QWidget*) { WaitFor([&] { return Posts().size(); }, 2u); });
     RunMainWindow();
     EXPECT_TRUE(m_script.Boxes().isEmpty());
 
@@ -102,7 +102,7 @@ TEST_F(SwitchCommandTest, commandChangesNothingOnScreenUntilTheNextStatusRead)
     };
     std::vector<Change> relayChanges;
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(Cell(w, 0, 5), QString("断"), 5000);
+        WaitFor([&] { return Cell(w, 0, 5); }, "断");
         QObject::connect(DeviceList(w), &QTableWidget::itemChanged, [&](QTableWidgetItem* pItem) {
             if (pItem->row() == 0 && pItem->column() == 5)
                 relayChanges.push_back({pItem->text(), m_platform.requestCount()});
@@ -112,7 +112,7 @@ TEST_F(SwitchCommandTest, commandChangesNothingOnScreenUntilTheNextStatusRead)
     });
     m_script.OnMenu([](QMenu* pMenu) { ChooseMenuItem(pMenu, "导通"); });
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(Cell(w, 0, 5), QString("通"), 5000);
+        WaitFor([&] { return Cell(w, 0, 5); }, "通");
         EXPECT_EQ(Cell(w, 0, 4), "在线");
     });
     RunMainWindow();
@@ -163,7 +163,7 @@ TEST_F(SwitchCommandTest, failedCommandEndsInTheErrorBoxAndTheListKeepsItsStates
     const QStringList shown{"在线断", "在线通", "离线?"};
     QStringList before, after;
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(ShownStates(w), shown, 5000);
+        WaitFor([&] { return ShownStates(w); }, shown);
         before = ShownStates(w);
         m_platform.scriptReply(garbage);
         SelectRows(w, {0});

@@ -94,7 +94,12 @@ CModalScript::CModalScript()
     m_pWatcher = std::make_unique<CWatcher>(*this);
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(kStepBoundMs);
-    QObject::connect(&m_deadline, &QTimer::timeout, [this] { Abort(); });
+    QObject::connect(&m_deadline, &QTimer::timeout, [this] {
+        if (m_nextStep < m_steps.size())
+            Abort(QStringLiteral("no window for step %1 in time").arg(m_nextStep + 1));
+        else if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            Abort(QStringLiteral("windows still open after the last step"));
+    });
     LookLater();
 }
 
@@ -149,8 +154,13 @@ void CModalScript::LookLater()
 
 void CModalScript::Look(unsigned nLook)
 {
-    if (nLook != m_nLook || m_nextStep == m_steps.size())
+    if (nLook != m_nLook)
         return;
+    if (m_nextStep == m_steps.size()) {
+        if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+            m_deadline.stop();
+        return;
+    }
     // An action still at work in this loop looks again once it has returned.
     if (!m_actionLevels.empty() && LoopLevel() <= m_actionLevels.back())
         return;
@@ -170,14 +180,19 @@ void CModalScript::Look(unsigned nLook)
 void CModalScript::Act(QWidget* pWidget)
 {
     const std::function<void(QWidget*)> action = m_steps[m_nextStep].action;
-    ++m_nextStep;
-    if (m_nextStep < m_steps.size())
-        m_deadline.start();
-    else
-        m_deadline.stop();
+    const size_t nStep = ++m_nextStep;
+    // Bounds the wait for the next step's window, or after the last step for the windows to close.
+    m_deadline.start();
     m_actionLevels.push_back(LoopLevel());
-    action(pWidget);
+    QString failure;
+    try {
+        action(pWidget);
+    } catch (const std::exception& e) {
+        failure = QStringLiteral("step %1 failed (%2)").arg(nStep).arg(QString::fromUtf8(e.what()));
+    }
     m_actionLevels.pop_back();
+    if (!failure.isEmpty())
+        Abort(failure);
     LookLater();
 }
 
@@ -195,10 +210,12 @@ QWidget* CModalScript::Match(const Step& step) const
     return pModal->windowTitle() == step.title && !qobject_cast<QMessageBox*>(pModal) ? pModal : nullptr;
 }
 
-void CModalScript::Abort()
+void CModalScript::Abort(const QString& failure)
 {
-    m_failure = QStringLiteral("no window for step %1 in time").arg(m_nextStep + 1);
+    if (m_failure.isEmpty())
+        m_failure = failure;
     m_nextStep = m_steps.size();
+    m_deadline.stop();
     if (QWidget* pPopup = QApplication::activePopupWidget())
         pPopup->close();
     while (QWidget* pModal = QApplication::activeModalWidget()) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class QMenu;
@@ -18,11 +19,18 @@ class QWidget;
 // that a menu posts once its loop has returned, a window that a click opens) has been
 // delivered. A step acts only in the event loop of its own window and never inside the
 // action of another step that is still running, unless that action has opened a modal window
-// (a nested event loop) of its own. A step that finds no window within a generous bound fails
-// the script and closes what is open.
+// (a nested event loop) of its own. A step that finds no window within a generous bound, an
+// action that throws, and windows left open that long after the last step fail the script and
+// close what is open, so that whatever runs the windows returns at once.
 class CModalScript
 {
 public:
+    // Thrown by an action to end its step and the script.
+    struct StepFailed : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
+
     CModalScript();
     ~CModalScript();
 
@@ -56,7 +64,7 @@ private:
     void Look(unsigned nLook);
     QWidget* Match(const Step& step) const;
     void Act(QWidget* pWidget);
-    void Abort();
+    void Abort(const QString& failure);
 
     std::vector<Step> m_steps;
     size_t m_nextStep = 0;
