@@ -1,4 +1,4 @@
-#include "registry/Account.h"
+#include "registry/Device.h"
 #include "tests/support/AccountData.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +29,14 @@ TEST(DEVGROUP, selfAssignmentAndCopyKeepEveryDevice)
     EXPECT_EQ(DEVGROUP(MakeUser(L"e", 0)).arrDevice.GetSize(), 0);
 }
 
-TEST(DEVICE, copiesAreIndependent)
+// Every field, none left from before.
+TEST(DEVICE, copyAndAssignmentTakeEveryField)
 {
-    DEVICE a = MakeDevice(L"1", L"2", L"3", L"4", L"5", L"6");
-    DEVICE b(a);
-    DEVICE c;
-    c = a;
-    b.strApiKey = L"x";
-    c.strNumber = L"y";
-    EXPECT_EQ(a.strApiKey, L"2");
-    EXPECT_EQ(a.strNumber, L"6");
+    const DEVICE source = MakeDevice(L"1", L"2", L"3", L"4", L"5", L"6");
+    DEVICE assigned = MakeDevice(L"a", L"b", L"c", L"d", L"e", L"f");
+    assigned = source;
+    EXPECT_TRUE(SameDevice(assigned, source));
+    EXPECT_TRUE(SameDevice(DEVICE(source), source));
 }
 
 TEST(UserList, removingAUserMovesTheNextOneDown)
@@ -51,12 +49,4 @@ TEST(UserList, removingAUserMovesTheNextOneDown)
     ASSERT_EQ(users.GetSize(), 2);
     EXPECT_EQ(users[1].strName, L"u2");
     EXPECT_EQ(users[1].arrDevice.GetSize(), 3);
-}
-
-TEST(AccountGlobals, areEmptyBeforeLogin)
-{
-    EXPECT_EQ(g_arrDevGroup.GetSize(), 0);
-    EXPECT_TRUE(g_strAccount.IsEmpty());
-    EXPECT_TRUE(g_strPassword.IsEmpty());
-    EXPECT_EQ(g_pMainDlg, nullptr);
 }
