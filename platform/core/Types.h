@@ -33,4 +33,5 @@ using LPVOID = void*;
 #define FALSE 0
 #endif
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the console's code writes its texts with
 #define _T(x) L##x

@@ -6,11 +6,11 @@
 // console's code is written against.
 
 // Opaque handles: the window layer decides what stands behind them.
-using HWND = struct HWND__*;
-using HICON = struct HICON__*;
+using HWND = struct WindowHandle*;
+using HICON = struct IconHandle*;
 using HCURSOR = HICON;
-using HDC = struct HDC__*;
-using HMENU = struct HMENU__*;
+using HDC = struct DeviceContextHandle*;
+using HMENU = struct MenuHandle*;
 
 struct MSG
 {

@@ -309,6 +309,6 @@ void CDialogHost::paintEvent(QPaintEvent*)
 void CDialogHost::keyPressEvent(QKeyEvent* pEvent)
 {
     // Enter and Esc belong to the dialog's own key handling (CDialog::PreTranslateMessage),
-    // not to Qt's, which would end the dialog behind the dialog's back.
-    QWidget::keyPressEvent(pEvent);
+    // not to QDialog's, which would end the dialog behind the dialog's back: QDialog's is skipped.
+    QWidget::keyPressEvent(pEvent); // NOLINT(bugprone-parent-virtual-call)
 }

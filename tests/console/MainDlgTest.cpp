@@ -250,17 +250,20 @@ TEST_F(MainDlgTest, tabLeavesTheDeviceListForTheNextAndThePreviousControl)
 TEST_F(MainDlgTest, menuKeyInTheListOpensNoMenu)
 {
     bool bMenuOpened = false;
+    // Runs inside the menu's own loop if the key opens one.
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* pPopup = QApplication::activePopupWidget()) {
+            bMenuOpened = true;
+            pPopup->close();
+        }
+    });
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
         auto* pList = DeviceList(w);
         pList->setFocus();
         pList->selectRow(0);
-        // Runs inside the menu's own loop if the key opens one.
-        QTimer::singleShot(0, [&] {
-            if (QWidget* pPopup = QApplication::activePopupWidget()) {
-                bMenuOpened = true;
-                pPopup->close();
-            }
-        });
+        closer.start(0);
         PressMenuKey(pList);
     });
     m_script.OnWindow(MainTitle(), [](QWidget* w) { w->close(); });

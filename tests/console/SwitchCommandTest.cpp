@@ -60,7 +60,7 @@ TEST_F(SwitchCommandTest, threeRowsSelected_switchOnlyTheFirst)
 
 TEST_F(SwitchCommandTest, nothingIsSentWithoutARowOrForARowOrUserThatIsGone)
 {
-    auto command = [this](std::function<void(QWidget*)> prepare) {
+    auto command = [this](const std::function<void(QWidget*)>& prepare) {
         m_script.OnWindow(MainTitle(), [this, prepare](QWidget* w) {
             LetCommandRun();
             prepare(w);
@@ -122,10 +122,10 @@ TEST_F(SwitchCommandTest, commandChangesNothingOnScreenUntilTheNextStatusRead)
     ASSERT_NE(post, requests.end());
     ASSERT_FALSE(relayChanges.empty());
     EXPECT_EQ(relayChanges.front().text, "通");
-    const auto statusRead = std::find_if(post, requests.begin() + relayChanges.front().nRequestsSoFar,
-                                         [](const auto& r) { return r.path == "/devices/dev0/datastreams/status"; });
-    EXPECT_NE(statusRead, requests.begin() + relayChanges.front().nRequestsSoFar)
-        << "the cell changed before the worker read the new state";
+    const auto changedAt = requests.begin() + static_cast<std::ptrdiff_t>(relayChanges.front().nRequestsSoFar);
+    const auto statusRead =
+        std::find_if(post, changedAt, [](const auto& r) { return r.path == "/devices/dev0/datastreams/status"; });
+    EXPECT_NE(statusRead, changedAt) << "the cell changed before the worker read the new state";
 }
 
 TEST_F(SwitchCommandTest, unreachablePlatformShowsOneErrorBoxPerCommandAndTheConsoleGoesOn)

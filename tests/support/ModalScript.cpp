@@ -120,7 +120,7 @@ CModalScript& CModalScript::OnWindow(const QString& title, std::function<void(QW
 
 CModalScript& CModalScript::OnMessageBox(std::function<void(QMessageBox*)> action)
 {
-    return Add(Kind::MessageBox, QString(), [this, action](QWidget* pWidget) {
+    return Add(Kind::MessageBox, QString(), [this, action = std::move(action)](QWidget* pWidget) {
         auto* pBox = static_cast<QMessageBox*>(pWidget);
         m_boxes << pBox->windowTitle() + QLatin1Char('|') + pBox->text();
         action(pBox);
@@ -142,7 +142,8 @@ CModalScript& CModalScript::AnswerMessageBox(const QString& buttonText)
 
 CModalScript& CModalScript::OnMenu(std::function<void(QMenu*)> action)
 {
-    return Add(Kind::Menu, QString(), [action](QWidget* pWidget) { action(static_cast<QMenu*>(pWidget)); });
+    return Add(Kind::Menu, QString(),
+               [action = std::move(action)](QWidget* pWidget) { action(static_cast<QMenu*>(pWidget)); });
 }
 
 // Queued at the lowest priority: every event posted before it, and every ordinary event
