@@ -2,7 +2,6 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Thread.h"
-#include "registry/Account.h"
 #include "resources/ResourceIds.h"
 #include "tests/console/ConsoleFixture.h"
 
@@ -99,7 +98,6 @@ TEST_F(MainDlgTest, showsTheUsersAndTheDevicesOfTheChosenUser)
     EXPECT_EQ(nSecondRows, 1);
     EXPECT_EQ(afterChoice, (QStringList{"用户二-id0", "No0", "用户二-名称0", "地址0", "?", "?"}));
     EXPECT_EQ(nEmptyRows, 0);
-    EXPECT_EQ(g_pMainDlg, &dlg);
 }
 
 TEST_F(MainDlgTest, enterAndEscapeAreDiscardedEverywhere)

@@ -95,10 +95,8 @@ CModalScript::CModalScript()
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(kStepBoundMs);
     QObject::connect(&m_deadline, &QTimer::timeout, [this] {
-        if (m_nextStep < m_steps.size())
-            Abort(QStringLiteral("no window for step %1 in time").arg(m_nextStep + 1));
-        else if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-            Abort(QStringLiteral("windows still open after the last step"));
+        Abort(m_nextStep < m_steps.size() ? QStringLiteral("no window for step %1 in time").arg(m_nextStep + 1)
+                                          : QStringLiteral("windows still open after the last step"));
     });
     LookLater();
 }
@@ -182,18 +180,16 @@ void CModalScript::Act(QWidget* pWidget)
 {
     const std::function<void(QWidget*)> action = m_steps[m_nextStep].action;
     const size_t nStep = ++m_nextStep;
-    // Bounds the wait for the next step's window, or after the last step for the windows to close.
+    // Bounds the wait for the next step's window, or after the last step for the windows to
+    // close (Look stops it then).
     m_deadline.start();
     m_actionLevels.push_back(LoopLevel());
-    QString failure;
     try {
         action(pWidget);
     } catch (const std::exception& e) {
-        failure = QStringLiteral("step %1 failed (%2)").arg(nStep).arg(QString::fromUtf8(e.what()));
+        Abort(QStringLiteral("step %1 failed (%2)").arg(nStep).arg(QString::fromUtf8(e.what())));
     }
     m_actionLevels.pop_back();
-    if (!failure.isEmpty())
-        Abort(failure);
     LookLater();
 }
 

@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 class QMenu;
@@ -19,18 +18,11 @@ class QWidget;
 // that a menu posts once its loop has returned, a window that a click opens) has been
 // delivered. A step acts only in the event loop of its own window and never inside the
 // action of another step that is still running, unless that action has opened a modal window
-// (a nested event loop) of its own. A step that finds no window within a generous bound, an
-// action that throws, and windows left open that long after the last step fail the script and
-// close what is open, so that whatever runs the windows returns at once.
+// (a nested event loop) of its own. A step without its window for a generous bound, an action
+// that throws, or windows left open that long after the last step fail the script and close them.
 class CModalScript
 {
 public:
-    // Thrown by an action to end its step and the script.
-    struct StepFailed : std::runtime_error
-    {
-        using std::runtime_error::runtime_error;
-    };
-
     CModalScript();
     ~CModalScript();
 

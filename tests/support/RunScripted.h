@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <concepts>
+#include <stdexcept>
 #include <type_traits>
 
 // The file and line a test helper was called from, taken as a default argument. (Not
@@ -44,16 +45,12 @@ inline INT_PTR RunScripted(CModalScript& script, CDialog&& dlg, CallerLine where
     return RunScripted(script, dlg, where);
 }
 
-// Far beyond what the console takes to show a change on a loaded machine or under a
-// sanitizer, and short enough that a test whose wait fails ends in seconds.
-inline constexpr std::chrono::milliseconds kWaitBound{10000};
-
-// Lets events through until value() == expected. When that does not come within bound, fails
-// the running test at the caller's line with the last value seen and ends the script's step:
-// the script closes its windows, so the test ends at once rather than go on as if it had seen it.
+// Lets events through until value() == expected. Otherwise, after bound (far beyond what the
+// console takes on a loaded machine or under a sanitizer), fails the running test at the
+// caller's line and ends the step: the script closes its windows, so the test ends at once.
 template <std::invocable Value>
-void WaitFor(Value value, const std::invoke_result_t<Value>& expected, std::chrono::milliseconds bound = kWaitBound,
-             CallerLine where = CallerLine::Here())
+void WaitFor(Value value, const std::invoke_result_t<Value>& expected,
+             std::chrono::milliseconds bound = std::chrono::seconds(10), CallerLine where = CallerLine::Here())
 {
     const QDeadlineTimer deadline(bound);
     for (auto seen = value(); !(seen == expected); seen = value()) {
@@ -61,7 +58,7 @@ void WaitFor(Value value, const std::invoke_result_t<Value>& expected, std::chro
             ADD_FAILURE_AT(where.file, where.line)
                 << "waited " << bound.count() << " ms for " << ::testing::PrintToString(expected) << ", last saw "
                 << ::testing::PrintToString(seen);
-            throw CModalScript::StepFailed("waited in vain");
+            throw std::runtime_error("waited in vain");
         }
         QTest::qWait(10);
     }

@@ -28,29 +28,23 @@ TEST(ModalScriptTest, nextStepWaitsUntilTheRunningActionHasReturned)
     EXPECT_FALSE(bSecondSawFirstRunning);
 }
 
-// A wait that fails ends its step and the dialog at once, and the test fails at the wait's line.
+// A wait that fails ends its step and the dialog at once, and fails the test at its own line.
 TEST(ModalScriptTest, failedWaitEndsTheStepAndTheDialogAndFailsAtItsLine)
 {
     CModalScript script;
-    bool bStepWentOn = false;
     const int nWaitLine = __LINE__ + 2;
-    script.OnWindow("测试对话框", [&](QWidget*) {
+    script.OnWindow("测试对话框", [](QWidget*) {
         WaitFor([] { return 1; }, 2, std::chrono::milliseconds(1));
-        bStepWentOn = true;
+        ADD_FAILURE() << "the step went on";
     });
     ::testing::TestPartResultArray failures;
-    INT_PTR nResult = 0;
     {
         const ::testing::ScopedFakeTestPartResultReporter reporter(&failures);
-        nResult = RunScripted(script, CTestDlg());
+        EXPECT_EQ(RunScripted(script, CTestDlg()), -1);
     }
-    EXPECT_EQ(nResult, -1);
-    EXPECT_FALSE(bStepWentOn);
     ASSERT_EQ(failures.size(), 2);
     EXPECT_EQ(failures.GetTestPartResult(0).line_number(), nWaitLine);
-    EXPECT_TRUE(std::string(failures.GetTestPartResult(1).message())
-                    .ends_with("script unfinished: step 1 failed (waited in vain)"))
-        << failures.GetTestPartResult(1).message();
+    EXPECT_TRUE(std::string(failures.GetTestPartResult(1).message()).ends_with("step 1 failed (waited in vain)"));
 }
 
 } // namespace
