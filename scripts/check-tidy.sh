@@ -13,8 +13,8 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 if ! run-clang-tidy -p "$build" -j "${TIDY_JOBS:-$(nproc)}" -quiet -header-filter "^$top/$folders/" "$files" >"$build/tidy.log" 2>&1; then
     # The findings without the commands and counts that run-clang-tidy prints around them.
-    grep -v -E '^(clang-tidy|[0-9]+ warnings? (and [0-9]+ errors? )?generated|Suppressed [0-9]+ warnings|Use -header-filter|Running clang-tidy|clang-apply-replacements)' \
-        "$build/tidy.log" | sed 's/\x1b\[[0-9;]*m//g' >&2
+    sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" |
+        grep -v -E '^(clang-tidy|[0-9]+ (warning|error)s? (and [0-9]+ errors? )?generated|Suppressed [0-9]+ warnings|Use -header-filter)' >&2
     echo "Tidy: findings above (the whole output is in $build/tidy.log)." >&2
     exit 1
 fi
