@@ -77,7 +77,7 @@ int main()
         while (platform.requestCount() < kCycles * kExchangesPerCycle && clock.elapsed() < 120000)
             QTest::qWait(10);
         probe.stop();
-        dSeconds = clock.elapsed() / 1000.0;
+        dSeconds = static_cast<double>(clock.elapsed()) / 1000.0;
         w->close();
     });
     CQuorvaneDlg dlg;
@@ -85,6 +85,7 @@ int main()
 
     std::printf("%zu exchanges in %.2f s (%d devices, %d cycles)\n", platform.requestCount(), dSeconds, kDevices,
                 kCycles);
-    std::printf("longest time the UI thread was held: %.3f ms (goal < 16 ms)\n", nLongestGapNs / 1e6);
+    std::printf("longest time the UI thread was held: %.3f ms (goal < 16 ms)\n",
+                static_cast<double>(nLongestGapNs) / 1e6);
     return script.Finished() && script.Failure().isEmpty() ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 
 #include "console/DlgAddGroup.h"
 #include "console/OperatorTexts.h"
-#include "platform/core/AnsiText.h"
+#include "registry/AccountFormat.h"
 #include "resources/ResourceIds.h"
 
 IMPLEMENT_DYNAMIC(CDlgAddDev, CDialogEx)
@@ -12,11 +12,6 @@ BEGIN_MESSAGE_MAP(CDlgAddDev, CDialogEx)
     ON_BN_CLICKED(IDOK, &CDlgAddDev::OnBnClickedOk)
     ON_BN_CLICKED(IDCANCEL, &CDlgAddDev::OnBnClickedCancel)
 END_MESSAGE_MAP()
-
-bool IsValidField(CString strField)
-{
-    return strField.Find(L'{') < 0 && strField.Find(L'}') < 0 && strField.Find(L'|') < 0 && !strField.IsEmpty();
-}
 
 CDlgAddDev::CDlgAddDev() : CDialogEx(IDD_DLG_ADDDEV) {}
 
@@ -81,12 +76,12 @@ void CDlgAddDev::OnBnClickedOk()
     for (const auto& field : fields)
         field.pField->Trim();
     for (const auto& field : fields) {
-        if (!IsValidField(*field.pField)) {
+        const AccountTextFit fit = DeviceFieldFit(*field.pField);
+        if (field.pField->IsEmpty() || fit == AccountTextFit::HoldsDelimiter) {
             MessageBox(field.lpszInvalid);
             return;
         }
-        // The account file would hold "?" in place of a character its code page lacks.
-        if (!FitsAnsi(*field.pField)) {
+        if (fit == AccountTextFit::OutsideCodePage) {
             MessageBox(field.lpszUnsaveable);
             return;
         }

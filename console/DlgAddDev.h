@@ -17,7 +17,7 @@ public:
 
     // The names in the user box, in box order: the ones handed in, then those added here.
     CStringArray m_arrUser;
-    // After IDOK each is trimmed, not empty and free of '{', '}' and '|'.
+    // After IDOK each is trimmed, not empty and taken by the account file (DeviceFieldFit).
     CString m_strId;
     CString m_strApiKey;
     CString m_strDeviceId;
@@ -38,7 +38,3 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// True when the text can stand as a device field in the account file: not empty and free of
-// the file's delimiters '{', '}' and '|'. Does not trim.
-bool IsValidField(CString strField);

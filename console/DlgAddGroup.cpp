@@ -1,7 +1,7 @@
 #include "console/DlgAddGroup.h"
 
 #include "console/OperatorTexts.h"
-#include "platform/core/AnsiText.h"
+#include "registry/AccountFormat.h"
 #include "resources/ResourceIds.h"
 
 IMPLEMENT_DYNAMIC(CDlgAddGroup, CDialogEx)
@@ -29,12 +29,12 @@ void CDlgAddGroup::OnBnClickedOk()
         MessageBox(kUserNameEmptyText);
         return;
     }
-    // The account file marks a user line with braces; a '|' in a name does it no harm.
-    if (m_strName.Find(L'{') >= 0 || m_strName.Find(L'}') >= 0) {
+    const AccountTextFit fit = UserNameFit(m_strName);
+    if (fit == AccountTextFit::HoldsDelimiter) {
         MessageBox(kUserNameBraceText);
         return;
     }
-    if (!FitsAnsi(m_strName)) {
+    if (fit == AccountTextFit::OutsideCodePage) {
         MessageBox(kUserNameUnsaveableText);
         return;
     }

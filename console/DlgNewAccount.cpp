@@ -1,7 +1,7 @@
 #include "console/DlgNewAccount.h"
 
 #include "console/OperatorTexts.h"
-#include "platform/core/AnsiText.h"
+#include "registry/AccountFormat.h"
 #include "resources/ResourceIds.h"
 
 IMPLEMENT_DYNAMIC(CDlgNewAccount, CDialogEx)
@@ -36,7 +36,7 @@ void CDlgNewAccount::OnBnClickedOk()
     }
     // Stored as "?", such a password could never be typed again. The name goes only into the
     // file's name, which holds any character.
-    if (!FitsAnsi(m_strPassword)) {
+    if (PasswordFit(m_strPassword) != AccountTextFit::Fits) {
         MessageBox(kPasswordUnsaveableText);
         return;
     }

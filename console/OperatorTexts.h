@@ -1,6 +1,8 @@
 #pragma once
 
-// The console's own texts for the operator, every message it shows in one place.
+// The messages that the console's own code shows the operator. The window layer's texts (its
+// buttons, a failed command) and the HTTP errors' texts live in platform/ with the code that
+// shows them.
 inline constexpr const wchar_t* kWrongPasswordText = L"密码错误!";
 inline constexpr const wchar_t* kEmptyAccountText = L"账号密码不能为空";
 inline constexpr const wchar_t* kPasswordsDifferText = L"两次输入密码不一致!";

@@ -11,6 +11,24 @@
 #include "registry/Account.h"
 #include "resources/ResourceIds.h"
 
+#include <iterator>
+
+namespace {
+
+struct DeviceListColumn
+{
+    LPCTSTR lpszHeading;
+    int nWidth;
+};
+
+// Indexed by the column numbers of DeviceListLayout.h.
+constexpr DeviceListColumn kDeviceListColumns[] = {
+    {_T("设备ID"), 200}, {_T("编号"), 200}, {_T("名称"), 200}, {_T("地址"), 600}, {_T("在线"), 100}, {_T("开关"), 100},
+};
+static_assert(std::size(kDeviceListColumns) == DEVICE_COLUMN_COUNT);
+
+} // namespace
+
 CQuorvaneDlg::CQuorvaneDlg(CWnd* pParent) : CDialogEx(IDD_QUORVANE_DIALOG, pParent)
 {
     m_hIcon = AfxGetAppEx()->LoadIcon(IDR_MAINFRAME);
@@ -55,8 +73,8 @@ BOOL CQuorvaneDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
 
     m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE);
-    for (int nCol = 0; nCol < static_cast<int>(std::size(g_deviceListColumns)); ++nCol)
-        m_list.InsertColumn(nCol, g_deviceListColumns[nCol].lpszHeading, LVCFMT_LEFT, g_deviceListColumns[nCol].nWidth);
+    for (int nCol = 0; nCol < DEVICE_COLUMN_COUNT; ++nCol)
+        m_list.InsertColumn(nCol, kDeviceListColumns[nCol].lpszHeading, LVCFMT_LEFT, kDeviceListColumns[nCol].nWidth);
 
     CDlgInputPwd dlgLogin;
     if (dlgLogin.DoModal() != IDOK) {

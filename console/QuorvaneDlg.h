@@ -21,10 +21,10 @@ public:
     void ShowDevices(int nUser);
 
     // Rewrites the account's file from memory; tells the operator when that fails.
-    void SaveConfigFile(CString strAccount);
+    void SaveConfigFile(const CString& strAccount);
     // Loads the account's file into memory; FALSE when the file exists but could not be
     // read, which leaves memory untouched.
-    static BOOL LoadConfigFile(CString strAccount);
+    static BOOL LoadConfigFile(const CString& strAccount);
 
     int GetSelectedUser(unsigned& nFill) override;
     void SetStateCell(unsigned nFill, int nRow, int nCol, const CString& strText) override;

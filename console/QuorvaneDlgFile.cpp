@@ -3,13 +3,13 @@
 #include "console/OperatorTexts.h"
 #include "registry/AccountFile.h"
 
-void CQuorvaneDlg::SaveConfigFile(CString strAccount)
+void CQuorvaneDlg::SaveConfigFile(const CString& strAccount)
 {
     if (!SaveAccountFile(strAccount))
         MessageBox(kSaveFailedText);
 }
 
-BOOL CQuorvaneDlg::LoadConfigFile(CString strAccount)
+BOOL CQuorvaneDlg::LoadConfigFile(const CString& strAccount)
 {
     return LoadAccountFile(strAccount) != AccountLoadResult::ReadFailed;
 }

@@ -4,8 +4,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
+
+constexpr char kUserOpen = '{';
+constexpr char kUserClose = '}';
+constexpr char kFieldBar = '|';
+
+AccountTextFit TextFit(const CString& text, std::wstring_view delimiters)
+{
+    if (text.str().find_first_of(delimiters) != std::wstring::npos)
+        return AccountTextFit::HoldsDelimiter;
+    return FitsAnsi(text) ? AccountTextFit::Fits : AccountTextFit::OutsideCodePage;
+}
 
 // The file's content in order, handed piece by piece to out. It runs twice, once to measure
 // the room the bytes can take and once to write them into it, so that no piece is written
@@ -21,22 +33,22 @@ void EmitAccountFile(Out& out, const CString& strPassword, const CArray<DEVGROUP
     lineEnd();
     for (INT_PTR i = 0; i < arrDevGroup.GetSize(); ++i) {
         const DEVGROUP& group = arrDevGroup[i];
-        out.Put('{');
+        out.Put(kUserOpen);
         out.PutText(group.strName);
-        out.Put('}');
+        out.Put(kUserClose);
         lineEnd();
         for (INT_PTR j = 0; j < group.arrDevice.GetSize(); ++j) {
             const DEVICE& dev = group.arrDevice[j];
             out.PutText(dev.strId);
-            out.Put('|');
+            out.Put(kFieldBar);
             out.PutText(dev.strApiKey);
-            out.Put('|');
+            out.Put(kFieldBar);
             out.PutText(dev.strDeviceId);
-            out.Put('|');
+            out.Put(kFieldBar);
             out.PutText(dev.strName);
-            out.Put('|');
+            out.Put(kFieldBar);
             out.PutText(dev.strAddress);
-            out.Put('|');
+            out.Put(kFieldBar);
             out.PutText(dev.strNumber);
             lineEnd();
         }
@@ -140,8 +152,8 @@ bool CAccountReader::Read(CString& strPassword, CArray<DEVGROUP, DEVGROUP>& arrD
 void CAccountReader::ReadUsers(CArray<DEVGROUP, DEVGROUP>& arrDevGroup)
 {
     while (m_pos < m_end) {
-        const size_t open = Find(m_pos, '{');
-        const size_t close = open < m_end ? Find(open + 1, '}') : m_end;
+        const size_t open = Find(m_pos, kUserOpen);
+        const size_t close = open < m_end ? Find(open + 1, kUserClose) : m_end;
         // Bytes before the "{" are skipped; a user line without its "}" ends the reading.
         m_whole = m_whole && open == m_pos && close < m_end;
         if (close >= m_end)
@@ -156,7 +168,7 @@ void CAccountReader::ReadUsers(CArray<DEVGROUP, DEVGROUP>& arrDevGroup)
         group.arrDevice.SetSize(static_cast<INT_PTR>(CountLines(m_pos)));
         INT_PTR nDevices = 0;
         bool complete = true;
-        while (complete && m_pos < m_end && m_data[m_pos] != '{') {
+        while (complete && m_pos < m_end && m_data[m_pos] != kUserOpen) {
             if (nDevices == group.arrDevice.GetSize())
                 group.arrDevice.Add(DEVICE());
             complete = ReadDevice(group.arrDevice.ElementAt(nDevices));
@@ -176,7 +188,7 @@ size_t CAccountReader::CountLines(size_t pos) const
     // short lines never makes room for more devices than its bytes could hold.
     constexpr size_t kShortestDevice = 6;
     size_t count = 0;
-    while (pos < m_end && m_data[pos] != '{') {
+    while (pos < m_end && m_data[pos] != kUserOpen) {
         const void* lf = std::memchr(m_data + pos, '\n', m_end - pos);
         const size_t next = lf ? static_cast<size_t>(static_cast<const char*>(lf) - m_data) + 1 : m_end;
         count += next - pos >= kShortestDevice ? 1 : 0;
@@ -190,7 +202,7 @@ bool CAccountReader::ReadDevice(DEVICE& dev)
     size_t bars[5];
     size_t pos = m_pos;
     for (size_t& bar : bars) {
-        bar = Find(pos, '|');
+        bar = Find(pos, kFieldBar);
         if (bar >= m_end)
             return false;
         pos = bar + 1;
@@ -225,4 +237,21 @@ bool ParseAccountFile(const char* pData, size_t nSize, CString& strPassword, CAr
 {
     arrDevGroup.RemoveAll();
     return CAccountReader(pData, nSize).Read(strPassword, arrDevGroup);
+}
+
+AccountTextFit PasswordFit(const CString& strPassword)
+{
+    return TextFit(strPassword, L"");
+}
+
+AccountTextFit UserNameFit(const CString& strName)
+{
+    const wchar_t delimiters[] = {kUserOpen, kUserClose, L'\0'};
+    return TextFit(strName, delimiters);
+}
+
+AccountTextFit DeviceFieldFit(const CString& strField)
+{
+    const wchar_t delimiters[] = {kUserOpen, kUserClose, kFieldBar, L'\0'};
+    return TextFit(strField, delimiters);
 }

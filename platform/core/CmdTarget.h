@@ -91,7 +91,7 @@ protected:                                                                      
         return &messageMap;                                                                    \
     }
 
-#define AFX_THIS(p) static_cast<ThisClass*>(p)
+#define AFX_THIS(p) (static_cast<ThisClass*>(p))
 
 #define ON_COMMAND(id, memberFxn)                                                              \
     {WM_COMMAND, 0, static_cast<UINT>(id),                                                     \

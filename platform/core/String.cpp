@@ -55,7 +55,7 @@ namespace {
 bool IsWhiteSpace(wchar_t ch)
 {
     static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    const auto wc = static_cast<wint_t>(ch);
+    const wint_t wc = std::char_traits<wchar_t>::to_int_type(ch);
     return utf8 ? iswspace_l(wc, utf8) != 0 : std::iswspace(wc) != 0;
 }
 

@@ -8,6 +8,8 @@ using BYTE = unsigned char;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
+// 32 bits, as on Windows: coordinates in a POINT or RECT fit an int.
+using LONG = std::int32_t;
 using INT_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
@@ -31,4 +33,5 @@ using LPVOID = void*;
 #define FALSE 0
 #endif
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the console's code writes its texts with
 #define _T(x) L##x

@@ -6,11 +6,11 @@
 // console's code is written against.
 
 // Opaque handles: the window layer decides what stands behind them.
-using HWND = struct HWND__*;
-using HICON = struct HICON__*;
+using HWND = struct WindowHandle*;
+using HICON = struct IconHandle*;
 using HCURSOR = HICON;
-using HDC = struct HDC__*;
-using HMENU = struct HMENU__*;
+using HDC = struct DeviceContextHandle*;
+using HMENU = struct MenuHandle*;
 
 struct MSG
 {
@@ -31,17 +31,17 @@ using LPNMHDR = NMHDR*;
 
 struct POINT
 {
-    long x;
-    long y;
+    LONG x;
+    LONG y;
 };
 using LPPOINT = POINT*;
 
 struct RECT
 {
-    long left;
-    long top;
-    long right;
-    long bottom;
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
 };
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
@@ -50,9 +50,9 @@ class CRect : public RECT
 {
 public:
     CRect() : RECT{0, 0, 0, 0} {}
-    CRect(long l, long t, long r, long b) : RECT{l, t, r, b} {}
-    long Width() const { return right - left; }
-    long Height() const { return bottom - top; }
+    CRect(LONG l, LONG t, LONG r, LONG b) : RECT{l, t, r, b} {}
+    LONG Width() const { return right - left; }
+    LONG Height() const { return bottom - top; }
 };
 
 constexpr WORD LOWORD(WPARAM w)

@@ -13,8 +13,7 @@ constexpr DWORD LVS_EX_ONECLICKACTIVATE = 0x40;
 class CListCtrl : public CWnd
 {
 public:
-    // Replaces the extended style with dwExStyle (a mask of 0 means every bit); returns the
-    // previous one.
+    // Replaces the whole extended style with dwExStyle; returns the previous one.
     DWORD SetExtendedStyle(DWORD dwExStyle);
     int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1);
     // Inserts a row at nItem (at the end when past it); returns its index, -1 on failure.

@@ -308,7 +308,7 @@ void CDialogHost::paintEvent(QPaintEvent*)
 
 void CDialogHost::keyPressEvent(QKeyEvent* pEvent)
 {
-    // Enter and Esc belong to the dialog's own key handling (CDialog::PreTranslateMessage),
-    // not to Qt's, which would end the dialog behind the dialog's back.
-    QWidget::keyPressEvent(pEvent);
+    // Enter and Esc belong to the dialog's own key handling (CDialog::PreTranslateMessage);
+    // QDialog's would end the dialog behind its back, so it is passed over.
+    QWidget::keyPressEvent(pEvent); // NOLINT(bugprone-parent-virtual-call)
 }

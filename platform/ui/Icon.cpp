@@ -29,7 +29,7 @@ QPixmap DrawIcon(const AFX_ICON& resource)
 
 HICON AfxLoadIconResource(UINT nID)
 {
-    static std::map<UINT, std::unique_ptr<HICON__>> loaded;
+    static std::map<UINT, std::unique_ptr<IconHandle>> loaded;
     auto it = loaded.find(nID);
     if (it != loaded.end())
         return it->second.get();
@@ -37,7 +37,7 @@ HICON AfxLoadIconResource(UINT nID)
     if (!pResource)
         return nullptr;
     AfxEnsureUiApplication();
-    auto pIcon = std::make_unique<HICON__>();
+    auto pIcon = std::make_unique<IconHandle>();
     pIcon->pixmap = DrawIcon(*pResource);
     pIcon->icon = QIcon(pIcon->pixmap);
     return loaded.emplace(nID, std::move(pIcon)).first->second.get();

@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 // What an HICON stands for: one icon resource, loaded once and shared, as on Windows.
-struct HICON__
+struct IconHandle
 {
     QPixmap pixmap;
     QIcon icon;

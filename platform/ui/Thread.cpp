@@ -113,9 +113,7 @@ private:
         try {
             call.fn();
         } catch (CException* e) {
-            if (CWinAppEx* pApp = AfxGetAppEx())
-                pApp->ProcessWndProcException(e, nullptr);
-            e->Delete();
+            AfxReportException(e, nullptr);
         }
     }
 

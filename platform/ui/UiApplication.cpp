@@ -75,9 +75,7 @@ private:
             if (pDlg->PreTranslateMessage(&msg))
                 return true;
         } catch (CException* e) {
-            if (CWinAppEx* pApp = AfxGetAppEx())
-                pApp->ProcessWndProcException(e, &msg);
-            e->Delete();
+            AfxReportException(e, &msg);
             return true;
         }
         if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_SPACE) {

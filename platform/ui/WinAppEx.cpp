@@ -32,3 +32,10 @@ CWinAppEx* AfxGetAppEx()
 {
     return dynamic_cast<CWinAppEx*>(AfxGetApp());
 }
+
+void AfxReportException(CException* e, const MSG* pMsg)
+{
+    if (CWinAppEx* pApp = AfxGetAppEx())
+        pApp->ProcessWndProcException(e, pMsg);
+    e->Delete();
+}

@@ -20,3 +20,7 @@ public:
 
 // The application object when it has windows; null when there is none.
 CWinAppEx* AfxGetAppEx();
+
+// What becomes of an exception that leaves a handler of pMsg (null for a call that a worker
+// made on the UI thread): the application object tells the operator, and it is deleted.
+void AfxReportException(CException* e, const MSG* pMsg);

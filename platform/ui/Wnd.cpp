@@ -178,9 +178,7 @@ LRESULT AfxCallWndProc(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return pWnd->WindowProc(message, wParam, lParam);
     } catch (CException* e) {
         const MSG msg{pWnd->GetSafeHwnd(), message, wParam, lParam};
-        if (CWinAppEx* pApp = AfxGetAppEx())
-            pApp->ProcessWndProcException(e, &msg);
-        e->Delete();
+        AfxReportException(e, &msg);
         return 0;
     }
 }

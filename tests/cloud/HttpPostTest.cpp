@@ -13,7 +13,7 @@ using fake::Reply;
 class HttpPostTest : public ::testing::Test
 {
 protected:
-    CString Post(const char* body, CArray<CString, CString>* headers = nullptr, CString url = CommandUrl(L"42"))
+    CString Post(const char* body, CArray<CString, CString>* headers = nullptr, const CString& url = CommandUrl(L"42"))
     {
         CHttpClient client;
         return client.HttpPost(url, body, static_cast<int>(strlen(body)), headers, SWITCH_COMMAND_TIMEOUTS);

@@ -3,7 +3,6 @@
 #include "console/QuorvaneDlg.h"
 #include "registry/Account.h"
 #include "registry/AccountFile.h"
-#include "tests/support/RunScripted.h"
 
 #include <QMenu>
 
@@ -47,10 +46,10 @@ void ConsoleTest::WriteAccount(const CString& strAccount, const CString& strPass
     ForgetAccount();
 }
 
-void PlatformConsoleTest::RunMainWindow()
+void PlatformConsoleTest::RunMainWindow(CallerLine where)
 {
     m_script.OnWindow(MainTitle(), [](QWidget* pMain) { pMain->close(); });
-    EXPECT_EQ(RunScripted(m_script, CQuorvaneDlg()), IDCANCEL);
+    EXPECT_EQ(RunScripted(m_script, CQuorvaneDlg(), where), IDCANCEL);
 }
 
 std::vector<fake::RecordedRequest> PlatformConsoleTest::Posts() const

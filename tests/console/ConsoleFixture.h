@@ -7,6 +7,7 @@
 #include "tests/support/AccountData.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/RunScripted.h"
 #include "tests/support/TempFolder.h"
 
 #include <QTableWidget>
@@ -47,7 +48,7 @@ class PlatformConsoleTest : public ConsoleTest
 {
 protected:
     // Runs the main window through the queued steps, then closes it.
-    void RunMainWindow();
+    void RunMainWindow(CallerLine where = CallerLine::Here());
     std::vector<fake::RecordedRequest> Posts() const;
 
     fake::FakePlatform m_platform;

@@ -4,13 +4,10 @@
 #include "resources/ResourceIds.h"
 #include "tests/console/ConsoleFixture.h"
 #include "tests/support/FakeDeviceAnswers.h"
-#include "tests/support/RunScripted.h"
 
 #include <QMenu>
 
 namespace {
-
-constexpr int kStateTimeoutMs = 8000;
 
 using EditingWhilePollingTest = PlatformConsoleTest;
 
@@ -34,7 +31,7 @@ protected:
     {
         return [this, expected](QWidget* pMain) {
             for (int nRow = 0; nRow < expected.size(); ++nRow)
-                QTRY_COMPARE_WITH_TIMEOUT(Cell(pMain, nRow, 5), expected[nRow], kStateTimeoutMs);
+                WaitFor([&] { return Cell(pMain, nRow, 5); }, expected[nRow]);
             QStringList shown;
             for (int nRow = 0; nRow < DeviceList(pMain)->rowCount(); ++nRow)
                 shown << Cell(pMain, nRow, 5);
@@ -89,8 +86,7 @@ TEST_F(EditingWhilePollingTest, commandsChangeTheListWhileTheWorkerReadsIt)
         m_platform.scriptReply(reply);
     }
     LogIn(m_script, "alice", "pw");
-    DeleteRow(m_script, 1,
-              [this](QWidget*) { QTRY_VERIFY_WITH_TIMEOUT(m_platform.requestCount() >= 2, kStateTimeoutMs); });
+    DeleteRow(m_script, 1, [this](QWidget*) { WaitFor([&] { return m_platform.requestCount() >= 2; }, true); });
     AddDevice(m_script, "n|k|d|名|址|1", {"新用户"}, 2);
     DeleteRow(m_script, 0);
     DeleteUser(m_script, 0);
@@ -127,14 +123,14 @@ TEST_F(EditingWhilePollingTest, wholeConsoleKeepsWhatWasLeftAcrossARestart)
         AddDevice(script, "B1|kb|d2|风机|二号楼|02", {}, 1);
         AddDevice(script, "A2|kc|d3|灯|三号楼|03", {}, 0);
         script.OnWindow(MainTitle(), [&](QWidget* pMain) {
-            QTRY_COMPARE_WITH_TIMEOUT(Cell(pMain, 0, 5), QString("断"), kStateTimeoutMs);
+            WaitFor([&] { return Cell(pMain, 0, 5); }, "断");
             relayBefore = Cell(pMain, 0, 5);
             SelectRows(pMain, {0});
             OpenDeviceMenu(pMain);
         });
         script.OnMenu([](QMenu* pMenu) { ChooseMenuItem(pMenu, "导通"); });
         DeleteRow(script, 1, [&](QWidget* pMain) {
-            QTRY_COMPARE_WITH_TIMEOUT(Cell(pMain, 0, 5), QString("通"), kStateTimeoutMs);
+            WaitFor([&] { return Cell(pMain, 0, 5); }, "通");
             relayAfter = Cell(pMain, 0, 5);
         });
         DeleteUser(script, 1);
@@ -168,7 +164,7 @@ TEST_F(EditingWhilePollingTest, wholeConsoleKeepsWhatWasLeftAcrossARestart)
         script.OnWindow(MainTitle(), [&](QWidget* pMain) {
             box = BoxItems(pMain, IDC_COMBO_USER);
             nSelected = BoxSelection(pMain, IDC_COMBO_USER);
-            QTRY_COMPARE_WITH_TIMEOUT(Cell(pMain, 0, 5), QString("通"), kStateTimeoutMs);
+            WaitFor([&] { return Cell(pMain, 0, 5); }, "通");
             row = RowTexts(pMain, 0);
             pMain->close();
         });

@@ -1,7 +1,6 @@
 #include "console/QuorvaneDlg.h"
 #include "tests/console/ConsoleFixture.h"
 #include "tests/support/FakeDeviceAnswers.h"
-#include "tests/support/RunScripted.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -14,12 +13,12 @@ TEST_F(LivePollingTest, listShowsEachDevicesStateAndFollowsTheChosenUser)
 {
     QStringList firstUser, secondUser;
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(Cell(w, 2, 4), QString("离线"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(Cell(w, 1, 5), QString("通"), 5000);
+        WaitFor([&] { return Cell(w, 2, 4); }, "离线");
+        WaitFor([&] { return Cell(w, 1, 5); }, "通");
         firstUser = ShownStates(w);
         m_platform.setDevice("dev0", false, 0, "key0");
         QTest::keyClick(Control<QComboBox>(w, IDC_COMBO_USER), Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(Cell(w, 0, 4), QString("离线"), 5000);
+        WaitFor([&] { return Cell(w, 0, 4); }, "离线");
         secondUser = ShownStates(w);
     });
     RunMainWindow();
@@ -47,11 +46,11 @@ TEST_F(LivePollingTest, choosingAnotherUserMidCycle_keepsTheOldUsersStatesOutOfT
 
     QStringList newRows;
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(Cell(w, 0, 5), QString("断"), 5000);
+        WaitFor([&] { return Cell(w, 0, 5); }, "断");
         // Without turning to the event loop, so that dev1's state cannot be written before.
         ASSERT_TRUE(m_platform.waitForRequests(3, std::chrono::seconds(5)));
         QTest::keyClick(Control<QComboBox>(w, IDC_COMBO_USER), Qt::Key_Down);
-        QTRY_VERIFY_WITH_TIMEOUT(m_platform.requestCount() >= 9, 15000);
+        WaitFor([&] { return m_platform.requestCount() >= 9; }, true);
         for (int nRow = 0; nRow < DeviceList(w)->rowCount(); ++nRow)
             newRows << Cell(w, nRow, 0) + ":" + Cell(w, nRow, 4) + Cell(w, nRow, 5);
     });
@@ -74,7 +73,7 @@ TEST_F(LivePollingTest, closingWhileTheWorkerWaitsOnASilentPlatformEndsPromptly)
     qint64 nClosingMs = -1;
     QElapsedTimer clock;
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_VERIFY_WITH_TIMEOUT(m_platform.requestCount() >= 1, 5000);
+        WaitFor([&] { return m_platform.requestCount() >= 1; }, true);
         clock.start();
         w->close();
     });

@@ -3,7 +3,6 @@
 #include "registry/Account.h"
 #include "resources/ResourceIds.h"
 #include "tests/console/ConsoleFixture.h"
-#include "tests/support/RunScripted.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -33,7 +32,6 @@ TEST_F(LoginTest, cancelEndsTheProgramWithoutMessageOrWindow)
     EXPECT_FALSE(RunScripted(script, [] { return theApp.InitInstance(); }));
     EXPECT_TRUE(script.Boxes().isEmpty());
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-    EXPECT_EQ(g_pMainDlg, nullptr);
 }
 
 TEST_F(LoginTest, wrongPasswordShowsOneMessageAndEnds)
@@ -45,7 +43,6 @@ TEST_F(LoginTest, wrongPasswordShowsOneMessageAndEnds)
     CQuorvaneDlg dlg;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(script.Boxes(), QStringList{"quorvane|密码错误!"});
-    EXPECT_EQ(g_pMainDlg, nullptr);
 }
 
 TEST_F(LoginTest, unreadableAccountFileEndsTheLoginWithAMessage)

@@ -2,10 +2,8 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Thread.h"
-#include "registry/Account.h"
 #include "resources/ResourceIds.h"
 #include "tests/console/ConsoleFixture.h"
-#include "tests/support/RunScripted.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -100,7 +98,6 @@ TEST_F(MainDlgTest, showsTheUsersAndTheDevicesOfTheChosenUser)
     EXPECT_EQ(nSecondRows, 1);
     EXPECT_EQ(afterChoice, (QStringList{"用户二-id0", "No0", "用户二-名称0", "地址0", "?", "?"}));
     EXPECT_EQ(nEmptyRows, 0);
-    EXPECT_EQ(g_pMainDlg, &dlg);
 }
 
 TEST_F(MainDlgTest, enterAndEscapeAreDiscardedEverywhere)
@@ -251,17 +248,20 @@ TEST_F(MainDlgTest, tabLeavesTheDeviceListForTheNextAndThePreviousControl)
 TEST_F(MainDlgTest, menuKeyInTheListOpensNoMenu)
 {
     bool bMenuOpened = false;
+    // Runs inside the menu's own loop if the key opens one.
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* pPopup = QApplication::activePopupWidget()) {
+            bMenuOpened = true;
+            pPopup->close();
+        }
+    });
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
         auto* pList = DeviceList(w);
         pList->setFocus();
         pList->selectRow(0);
-        // Runs inside the menu's own loop if the key opens one.
-        QTimer::singleShot(0, [&] {
-            if (QWidget* pPopup = QApplication::activePopupWidget()) {
-                bMenuOpened = true;
-                pPopup->close();
-            }
-        });
+        closer.start(0);
         PressMenuKey(pList);
     });
     m_script.OnWindow(MainTitle(), [](QWidget* w) { w->close(); });
@@ -328,7 +328,7 @@ TEST_F(MainDlgTest, closingStopsTheWorkerBeforeTheWindowGoesAway)
     QString state;
     QElapsedTimer clock;
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(Cell(w, 0, 4), QString("在线"), 5000);
+        WaitFor([&] { return Cell(w, 0, 4); }, "在线");
         state = Cell(w, 0, 4);
         clock.start();
         w->close();

@@ -1,7 +1,6 @@
 #include "console/QuorvaneDlg.h"
 #include "resources/ResourceIds.h"
 #include "tests/console/ConsoleFixture.h"
-#include "tests/support/RunScripted.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -74,7 +73,7 @@ TEST_F(ScreenshotTest, rendersLoginNewAccountMainWindowAndAddDevice)
     });
     script.OnWindow(LoginTitle(), [](QWidget* w) { Click(w, IDOK); });
     script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(ShownStates(w), QStringList({"在线通", "在线断", "离线?"}), 5000);
+        WaitFor([&] { return ShownStates(w); }, QStringList({"在线通", "在线断", "离线?"}));
         Save(w, "main-window.png");
         Click(w, IDC_BTN_ADD_DEVICE);
     });

@@ -27,7 +27,7 @@ TEST_F(SwitchCommandTest, eachCommandPostsItsBodyForTheSelectedDevice)
         });
         m_script.OnMenu([item](QMenu* pMenu) { ChooseMenuItem(pMenu, item); });
     }
-    m_script.OnWindow(MainTitle(), [this](QWidget*) { QTRY_COMPARE(Posts().size(), size_t(2)); });
+    m_script.OnWindow(MainTitle(), [this](QWidget*) { WaitFor([&] { return Posts().size(); }, 2u); });
     RunMainWindow();
     EXPECT_TRUE(m_script.Boxes().isEmpty());
 
@@ -60,7 +60,7 @@ TEST_F(SwitchCommandTest, threeRowsSelected_switchOnlyTheFirst)
 
 TEST_F(SwitchCommandTest, nothingIsSentWithoutARowOrForARowOrUserThatIsGone)
 {
-    auto command = [this](std::function<void(QWidget*)> prepare) {
+    auto command = [this](const std::function<void(QWidget*)>& prepare) {
         m_script.OnWindow(MainTitle(), [this, prepare](QWidget* w) {
             LetCommandRun();
             prepare(w);
@@ -102,7 +102,7 @@ TEST_F(SwitchCommandTest, commandChangesNothingOnScreenUntilTheNextStatusRead)
     };
     std::vector<Change> relayChanges;
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(Cell(w, 0, 5), QString("断"), 5000);
+        WaitFor([&] { return Cell(w, 0, 5); }, "断");
         QObject::connect(DeviceList(w), &QTableWidget::itemChanged, [&](QTableWidgetItem* pItem) {
             if (pItem->row() == 0 && pItem->column() == 5)
                 relayChanges.push_back({pItem->text(), m_platform.requestCount()});
@@ -112,7 +112,7 @@ TEST_F(SwitchCommandTest, commandChangesNothingOnScreenUntilTheNextStatusRead)
     });
     m_script.OnMenu([](QMenu* pMenu) { ChooseMenuItem(pMenu, "导通"); });
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(Cell(w, 0, 5), QString("通"), 5000);
+        WaitFor([&] { return Cell(w, 0, 5); }, "通");
         EXPECT_EQ(Cell(w, 0, 4), "在线");
     });
     RunMainWindow();
@@ -122,10 +122,10 @@ TEST_F(SwitchCommandTest, commandChangesNothingOnScreenUntilTheNextStatusRead)
     ASSERT_NE(post, requests.end());
     ASSERT_FALSE(relayChanges.empty());
     EXPECT_EQ(relayChanges.front().text, "通");
-    const auto statusRead = std::find_if(post, requests.begin() + relayChanges.front().nRequestsSoFar,
-                                         [](const auto& r) { return r.path == "/devices/dev0/datastreams/status"; });
-    EXPECT_NE(statusRead, requests.begin() + relayChanges.front().nRequestsSoFar)
-        << "the cell changed before the worker read the new state";
+    const auto changedAt = requests.begin() + static_cast<std::ptrdiff_t>(relayChanges.front().nRequestsSoFar);
+    const auto statusRead =
+        std::find_if(post, changedAt, [](const auto& r) { return r.path == "/devices/dev0/datastreams/status"; });
+    EXPECT_NE(statusRead, changedAt) << "the cell changed before the worker read the new state";
 }
 
 TEST_F(SwitchCommandTest, unreachablePlatformShowsOneErrorBoxPerCommandAndTheConsoleGoesOn)
@@ -166,7 +166,7 @@ TEST_F(SwitchCommandTest, failedCommandEndsInTheErrorBoxAndTheListKeepsItsStates
     QStringList before, after;
     QList<QMessageBox::Icon> icons;
     m_script.OnWindow(MainTitle(), [&](QWidget* w) {
-        QTRY_COMPARE_WITH_TIMEOUT(ShownStates(w), shown, 5000);
+        WaitFor([&] { return ShownStates(w); }, shown);
         before = ShownStates(w);
     });
     for (fake::Reply reply : {garbage, refused}) {

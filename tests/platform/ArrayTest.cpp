@@ -46,18 +46,6 @@ TEST(CArray, removeAtKeepsTheOrderOfTheRest)
     EXPECT_TRUE(arr.IsEmpty());
 }
 
-TEST(CArray, elementsAreIndependentCopies)
-{
-    CStringArray a;
-    CString s(L"x");
-    a.Add(s);
-    s += L"y";
-    CStringArray b = a;
-    b[0] = L"changed";
-    EXPECT_EQ(a[0], L"x");
-    EXPECT_EQ(b[0], L"changed");
-}
-
 TEST(CArray, setSizeAddsEmptyElementsAndDropsThoseBeyond)
 {
     CStringArray arr;

@@ -141,6 +141,7 @@ TEST(CodePage, outputBufferSizesAreHonoured)
 TEST(CodePage, threadsConvertAtTheSameTimeWithoutMixingState)
 {
     std::vector<std::thread> threads;
+    threads.reserve(4);
     std::vector<int> failures(4, 0);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &failures] {

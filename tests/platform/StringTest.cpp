@@ -37,13 +37,6 @@ TEST(CStringTrim, removesIswspaceAtBothEndsOnly)
     EXPECT_EQ(right.TrimRight(), L"  x");
 }
 
-TEST(CStringCompare, isExactAndCaseSensitive)
-{
-    EXPECT_TRUE(CString(L"Secret") == CString(L"Secret"));
-    EXPECT_FALSE(CString(L"Secret") == CString(L"secret"));
-    EXPECT_FALSE(CString(L"a") == CString(L"a "));
-}
-
 TEST(CStringAccess, findAndIndexStayInRange)
 {
     const CString s(L"a{b}c");

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct Parsed
 {
     CString password = L"untouched";
@@ -63,7 +65,7 @@ TEST(AccountFormat, aFileWithoutLineEndIsAllPassword)
     const Parsed p = Parse(" secret ");
     EXPECT_EQ(p.password, L"secret");
     EXPECT_EQ(p.users.GetSize(), 0);
-    EXPECT_EQ(Parse(std::string("pw\0\r\n{u}\r\n", 11)).password, L"pw");
+    EXPECT_EQ(Parse("pw\0\r\n{u}\r\n"s).password, L"pw");
 }
 
 TEST(AccountFormat, readsUsersWithTheirOwnDevicesInFileOrder)
@@ -208,7 +210,7 @@ TEST(AccountFormat, saysWhetherTheWriterWouldGiveBackTheVeryBytesRead)
         "pw\r\n{u}\r\na|b|c|d|e|1",
         "pw\r\n{u}\r\na|b|c\r\n",
         "pw\r\n{u}\r\na|b|c|d|e|1\r\njunk",
-        std::string("pw\r\n{u}\r\n\0", 11),
+        "pw\r\n{u}\r\n\0"s,
         "pw\r\n{u}\r\n\x81 |x|b|c|d|e|f\r\n",
         "pw\r\n{u\x81\x7F}\r\n",
         "\xE5\xAF\x86\r\n",

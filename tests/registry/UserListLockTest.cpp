@@ -7,7 +7,8 @@
 #include <atomic>
 #include <thread>
 
-// Run under ThreadSanitizer, a change or read made outside the lock is reported as a race.
+// Run under ThreadSanitizer, a change or read made outside the lock is reported as a race; a
+// lock that outlived its scope would keep one of the two threads waiting for good.
 TEST(CUserListLock, keepsTheWorkersReadsApartFromTheUiThreadsChanges)
 {
     g_arrDevGroup.RemoveAll();
@@ -35,14 +36,4 @@ TEST(CUserListLock, keepsTheWorkersReadsApartFromTheUiThreadsChanges)
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(g_arrDevGroup.GetSize(), 600 - 2 * 200);
     g_arrDevGroup.RemoveAll();
-}
-
-TEST(CUserListLock, isReleasedAtTheEndOfItsScope)
-{
-    {
-        CUserListLock lock;
-    }
-    std::thread other([] { CUserListLock lock; });
-    other.join();
-    CUserListLock again;
 }

@@ -94,7 +94,10 @@ CModalScript::CModalScript()
     m_pWatcher = std::make_unique<CWatcher>(*this);
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(kStepBoundMs);
-    QObject::connect(&m_deadline, &QTimer::timeout, [this] { Abort(); });
+    QObject::connect(&m_deadline, &QTimer::timeout, [this] {
+        Abort(m_nextStep < m_steps.size() ? QStringLiteral("no window for step %1 in time").arg(m_nextStep + 1)
+                                          : QStringLiteral("windows still open after the last step"));
+    });
     LookLater();
 }
 
@@ -115,7 +118,7 @@ CModalScript& CModalScript::OnWindow(const QString& title, std::function<void(QW
 
 CModalScript& CModalScript::OnMessageBox(std::function<void(QMessageBox*)> action)
 {
-    return Add(Kind::MessageBox, QString(), [this, action](QWidget* pWidget) {
+    return Add(Kind::MessageBox, QString(), [this, action = std::move(action)](QWidget* pWidget) {
         auto* pBox = static_cast<QMessageBox*>(pWidget);
         m_boxes << pBox->windowTitle() + QLatin1Char('|') + pBox->text();
         action(pBox);
@@ -137,7 +140,8 @@ CModalScript& CModalScript::AnswerMessageBox(const QString& buttonText)
 
 CModalScript& CModalScript::OnMenu(std::function<void(QMenu*)> action)
 {
-    return Add(Kind::Menu, QString(), [action](QWidget* pWidget) { action(static_cast<QMenu*>(pWidget)); });
+    return Add(Kind::Menu, QString(),
+               [action = std::move(action)](QWidget* pWidget) { action(static_cast<QMenu*>(pWidget)); });
 }
 
 // Queued at the lowest priority: every event posted before it, and every ordinary event
@@ -149,8 +153,13 @@ void CModalScript::LookLater()
 
 void CModalScript::Look(unsigned nLook)
 {
-    if (nLook != m_nLook || m_nextStep == m_steps.size())
+    if (nLook != m_nLook)
         return;
+    if (m_nextStep == m_steps.size()) {
+        if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+            m_deadline.stop();
+        return;
+    }
     // An action still at work in this loop looks again once it has returned.
     if (!m_actionLevels.empty() && LoopLevel() <= m_actionLevels.back())
         return;
@@ -170,13 +179,16 @@ void CModalScript::Look(unsigned nLook)
 void CModalScript::Act(QWidget* pWidget)
 {
     const std::function<void(QWidget*)> action = m_steps[m_nextStep].action;
-    ++m_nextStep;
-    if (m_nextStep < m_steps.size())
-        m_deadline.start();
-    else
-        m_deadline.stop();
+    const size_t nStep = ++m_nextStep;
+    // Bounds the wait for the next step's window, or after the last step for the windows to
+    // close (Look stops it then).
+    m_deadline.start();
     m_actionLevels.push_back(LoopLevel());
-    action(pWidget);
+    try {
+        action(pWidget);
+    } catch (const std::exception& e) {
+        Abort(QStringLiteral("step %1 failed (%2)").arg(nStep).arg(QString::fromUtf8(e.what())));
+    }
     m_actionLevels.pop_back();
     LookLater();
 }
@@ -195,10 +207,12 @@ QWidget* CModalScript::Match(const Step& step) const
     return pModal->windowTitle() == step.title && !qobject_cast<QMessageBox*>(pModal) ? pModal : nullptr;
 }
 
-void CModalScript::Abort()
+void CModalScript::Abort(const QString& failure)
 {
-    m_failure = QStringLiteral("no window for step %1 in time").arg(m_nextStep + 1);
+    if (m_failure.isEmpty())
+        m_failure = failure;
     m_nextStep = m_steps.size();
+    m_deadline.stop();
     if (QWidget* pPopup = QApplication::activePopupWidget())
         pPopup->close();
     while (QWidget* pModal = QApplication::activeModalWidget()) {

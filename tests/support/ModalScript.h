@@ -18,8 +18,8 @@ class QWidget;
 // that a menu posts once its loop has returned, a window that a click opens) has been
 // delivered. A step acts only in the event loop of its own window and never inside the
 // action of another step that is still running, unless that action has opened a modal window
-// (a nested event loop) of its own. A step that finds no window within a generous bound fails
-// the script and closes what is open.
+// (a nested event loop) of its own. A step without its window for a generous bound, an action
+// that throws, or windows left open that long after the last step fail the script and close them.
 class CModalScript
 {
 public:
@@ -56,7 +56,7 @@ private:
     void Look(unsigned nLook);
     QWidget* Match(const Step& step) const;
     void Act(QWidget* pWidget);
-    void Abort();
+    void Abort(const QString& failure);
 
     std::vector<Step> m_steps;
     size_t m_nextStep = 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 // fontconfig keeps a few blocks of its configuration for the life of the process.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name LeakSanitizer looks for
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
@@ -13,6 +14,7 @@ extern "C" const char* __lsan_default_suppressions()
 // drawing, font loading, GLib's memory slices) looks racy. Only reports that begin inside them
 // are dropped; a race whose top frame is our code still shows, and no data of ours crosses
 // threads through them.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name ThreadSanitizer looks for
 extern "C" const char* __tsan_default_suppressions()
 {
     return "called_from_lib:libQt6Core.so.6\n"

@@ -117,7 +117,7 @@ TEST(SingleLineEditTest, setPastedOrDroppedTextStopsAtItsFirstLineBreak)
 
         QMimeData dropped;
         dropped.setText(QStringLiteral("编号\n8"));
-        const QPointF end(pLine->width() - 2, pLine->height() / 2);
+        const QPointF end(pLine->width() - 2, pLine->height() / 2.0);
         QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(pLine, &enter);
         QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
