@@ -130,7 +130,7 @@ CString CHttpClient::HttpGet(LPCTSTR pszPath, CArray<CString, CString>* pHeaders
     return CString(std::move(text));
 }
 
-CString CHttpClient::HttpPost(CString strUrl, const char* pBody, int nLength, CArray<CString, CString>* pHeaders,
+CString CHttpClient::HttpPost(const CString& strUrl, const char* pBody, int nLength, CArray<CString, CString>* pHeaders,
                               const EXCHANGE_TIMEOUTS& timeouts, ANSWER_STATUS* pStatus)
 {
     CInternetSession session;

@@ -32,7 +32,7 @@ public:
     // each followed by CR LF, whatever the status, which goes to pStatus if given; the rest is
     // not read. A failure of the transport, or an exchange that outlasts one of its time-outs,
     // raises CInternetException.
-    CString HttpPost(CString strUrl, const char* pBody, int nLength, CArray<CString, CString>* pHeaders,
+    CString HttpPost(const CString& strUrl, const char* pBody, int nLength, CArray<CString, CString>* pHeaders,
                      const EXCHANGE_TIMEOUTS& timeouts, ANSWER_STATUS* pStatus = nullptr);
 
 private:

@@ -223,13 +223,13 @@ AccountWriteResult WriteAccountFile(const CString& strAccount, std::string bytes
 
 CString AccountFilePath(const CString& strAccount)
 {
-    const CString strPath = Utf8AccountPath(strAccount);
+    CString strPath = Utf8AccountPath(strAccount);
     // A file named in code page 936, as an archive made on Windows unpacks it, is the
     // account's while none is named in UTF-8; it is saved under its own name.
     struct stat st;
     if (!strPath.IsEmpty() && ::lstat(PathToBytes(strPath).c_str(), &st) != 0 && FitsAnsi(strAccount)) {
         const CString strFolder = strPath.Left(strPath.GetLength() - strAccount.GetLength() - 4);
-        const CString strAnsiPath = strFolder + PathFromBytes(ToAnsi(strAccount) + ".cfg");
+        CString strAnsiPath = strFolder + PathFromBytes(ToAnsi(strAccount) + ".cfg");
         if (::lstat(PathToBytes(strAnsiPath).c_str(), &st) == 0)
             return strAnsiPath;
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -99,7 +100,7 @@ size_t EncodeInto(Sink sink, const wchar_t* in, size_t count, char defaultChar, 
             i += 7;
             continue;
         }
-        const auto ch = static_cast<unsigned>(in[i]);
+        const auto ch = static_cast<unsigned>(std::char_traits<wchar_t>::to_int_type(in[i]));
         if (ch < 0x80) {
             sink.Put(static_cast<char>(ch));
             continue;

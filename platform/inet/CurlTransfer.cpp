@@ -22,7 +22,7 @@ constexpr int kMaxRedirects = 10;
 // libcurl bounds one answer's head by this much but keeps trailer lines without end; here it
 // bounds the head and trailer lines of all the answers of one exchange, followed redirects
 // included.
-constexpr size_t kMaxHeadBytes = 300 * 1024;
+constexpr size_t kMaxHeadBytes = size_t{300} * 1024;
 // A reason phrase is shown to the operator; no server needs more to name its status.
 constexpr size_t kMaxStatusTextBytes = 256;
 // libcurl's own bound on connecting comes this much after the layer's: libcurl ending a

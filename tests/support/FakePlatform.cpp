@@ -401,8 +401,9 @@ std::string RefusingUrl()
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    // A port that was free a moment ago; where none can be had, port 0, which refuses too.
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     close(fd);
     return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
 }
