@@ -106,7 +106,9 @@ CReplacementLock::Outcome CReplacementLock::TryCreate(const std::string& folder,
         return Outcome::Held;
     }
     ::close(fd);
-    return error == EEXIST ? Outcome::Retry : Outcome::Unavailable;
+    // Gone before it got the name: the holder that removes what killed replacements left took
+    // it for one, so there is a holder to wait for.
+    return error == EEXIST || error == ENOENT ? Outcome::Retry : Outcome::Unavailable;
 }
 
 void CReplacementLock::Release()
