@@ -23,6 +23,15 @@ protected:
     CString Path(const char* name) const { return FromUtf8(m_folder.PathOf(name)); }
     std::string Content(const char* name) const { return m_folder.Read(name); }
 
+    // One whole replacement of the file name with content.
+    void Replace(const std::string& name, const std::string& content) const
+    {
+        CAtomicFile file;
+        ASSERT_TRUE(file.Open(Path(name.c_str()))) << name;
+        file.Write(content.data(), static_cast<UINT>(content.size()));
+        file.Commit();
+    }
+
     size_t EntryCount() const
     {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(m_dir), {}));
@@ -134,10 +143,7 @@ TEST_F(FileTest, atomicReplacementKeepsTheOldContentUntilCommit)
     EXPECT_EQ(Content("target"), "old");
     EXPECT_EQ(EntryCount(), 1u);
 
-    CAtomicFile file;
-    ASSERT_TRUE(file.Open(Path("target")));
-    file.Write("new content", 11);
-    file.Commit();
+    Replace("target", "new content");
     EXPECT_EQ(Content("target"), "new content");
     EXPECT_EQ(EntryCount(), 1u);
     struct stat st;
@@ -206,12 +212,7 @@ TEST_F(FileTest, killedReplacementsLeaveOwnerOnlyFilesThatOnlyTheNextHolderOfThe
         }
     }
     // Without the lock another replacement may be under way: its file is not ours to remove.
-    {
-        CAtomicFile file;
-        ASSERT_TRUE(file.Open(Path("target")));
-        file.Write("unlocked", 8);
-        file.Commit();
-    }
+    Replace("target", "unlocked");
     EXPECT_EQ(Content("target"), "unlocked");
     EXPECT_EQ(EntryCount(), 8u);
 
@@ -220,10 +221,7 @@ TEST_F(FileTest, killedReplacementsLeaveOwnerOnlyFilesThatOnlyTheNextHolderOfThe
             std::filesystem::remove(entry.path());
     }
     killMidway();
-    CAtomicFile file;
-    ASSERT_TRUE(file.Open(Path("target")));
-    file.Write("new", 3);
-    file.Commit();
+    Replace("target", "new");
     EXPECT_EQ(Content("target"), "new");
     EXPECT_EQ(EntryCount(), 1u);
 }
@@ -233,10 +231,7 @@ TEST_F(FileTest, everyNameTheFolderCanHoldCanBeReplaced)
     for (size_t length : {200u, 249u, 255u}) {
         const std::string name(length, 'n');
         std::ofstream(m_dir + "/" + name) << "old";
-        CAtomicFile file;
-        ASSERT_TRUE(file.Open(Path(name.c_str()))) << length;
-        file.Write("new", 3);
-        file.Commit();
+        Replace(name, "new");
         EXPECT_EQ(Content(name.c_str()), "new") << length;
     }
     EXPECT_EQ(EntryCount(), 3u);
@@ -251,12 +246,8 @@ TEST_F(FileTest, replacementGoesThroughLinksAndKeepsOnlyReadAndWriteBits)
     ASSERT_EQ(symlink("hop", (m_dir + "/link").c_str()), 0);
     ASSERT_EQ(symlink("real/later", (m_dir + "/dangling").c_str()), 0);
 
-    for (const char* name : {"link", "dangling"}) {
-        CAtomicFile file;
-        ASSERT_TRUE(file.Open(Path(name))) << name;
-        file.Write("new", 3);
-        file.Commit();
-    }
+    for (const char* name : {"link", "dangling"})
+        Replace(name, "new");
 
     EXPECT_EQ(Content("real/target"), "new");
     EXPECT_EQ(Content("real/later"), "new");

@@ -36,6 +36,21 @@ protected:
     const std::string& m_dir = m_folder.Path();
 };
 
+// What f returns when no file may grow past 4096 bytes, as on a disk nearly full.
+template <class F>
+auto UnderFileSizeLimit(F f)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved = {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const auto result = f();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    return result;
+}
+
 } // namespace
 
 TEST_F(AccountFileTest, pathIsTheExecutablesFolderAndTheAccountName)
@@ -199,19 +214,10 @@ TEST_F(AccountFileTest, aFailedSaveLeavesThePreviousFileWhole)
     g_strPassword = L"new";
     g_arrDevGroup.Add(MakeUser(L"many", 2000));
 
-    // The file-size limit makes the write fail part-way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved1 = SaveAccountFile(L"carol");
-    const AccountWriteResult created = CreateAccountFile(L"carol", CString(L'p', 5000));
-    setrlimit(RLIMIT_FSIZE, &saved);
-
-    EXPECT_FALSE(saved1);
-    EXPECT_EQ(created, AccountWriteResult::Failed);
+    // The writes fail part-way.
+    EXPECT_FALSE(UnderFileSizeLimit([] { return SaveAccountFile(L"carol"); }));
+    EXPECT_EQ(UnderFileSizeLimit([] { return CreateAccountFile(L"carol", CString(L'p', 5000)); }),
+              AccountWriteResult::Failed);
     EXPECT_EQ(m_folder.Read("carol.cfg"), old);
     EXPECT_EQ(m_folder.Listing(), "carol.cfg;");
 }
@@ -329,16 +335,8 @@ TEST_F(AccountFileTest, noSaveWithoutTheCopyOfAFileReadOnlyInPart)
     const std::string bytes = "pw\r\n{a}\r\n1|2|3|4|5|6\r\n{b\r\n" + std::string(8000, ' ');
     m_folder.Write("acc.cfg", bytes);
     ASSERT_EQ(LoadAccountFile(L"acc"), AccountLoadResult::Loaded);
-    // The copy, and only the copy, is over the file-size limit, as on a disk nearly full.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool savedWithoutCopy = SaveAccountFile(L"acc");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_FALSE(savedWithoutCopy);
+    // The copy, and only the copy, is over the limit.
+    EXPECT_FALSE(UnderFileSizeLimit([] { return SaveAccountFile(L"acc"); }));
     EXPECT_EQ(m_folder.Read("acc.cfg"), bytes);
     EXPECT_EQ(m_folder.Listing(), "acc.cfg;");
 }
