@@ -142,34 +142,26 @@ void CAtomicFile::Flush()
 
 void CAtomicFile::Commit()
 {
-    Flush();
-    try {
-        if (!TempIsOurs())
-            AfxThrowFileException(EBUSY, m_strFileName);
-        if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
-            AfxThrowFileException(errno, m_strFileName);
-    } catch (CFileException*) {
-        Discard();
-        throw;
-    }
-    m_inPlace = true;
-    m_tempPath.clear();
-    m_lock.Release();
-    SyncFolder();
+    TakeName(m_target, true);
 }
 
 BOOL CAtomicFile::CommitNew(LPCTSTR lpszFileName)
 {
+    return TakeName(lpszFileName ? PathToBytes(CString(lpszFileName)) : m_target, false);
+}
+
+BOOL CAtomicFile::TakeName(const std::string& target, bool bReplace)
+{
     Flush();
-    const std::string target = lpszFileName ? PathToBytes(CString(lpszFileName)) : m_target;
     try {
         if (!TempIsOurs())
             AfxThrowFileException(EBUSY, m_strFileName);
-        if (!MoveIfFree(m_tempPath, target)) {
-            if (errno == EEXIST)
-                return FALSE;
+        const bool bMoved =
+            bReplace ? ::rename(m_tempPath.c_str(), target.c_str()) == 0 : MoveIfFree(m_tempPath, target);
+        if (!bMoved && !bReplace && errno == EEXIST)
+            return FALSE;
+        if (!bMoved)
             AfxThrowFileException(errno, m_strFileName);
-        }
     } catch (CFileException*) {
         Discard();
         throw;

@@ -55,6 +55,8 @@ public:
 
 private:
     BOOL CreateTemp(const std::string& target, const FileAttributes& attributes);
+    // The rename of Commit (bReplace) or CommitNew.
+    BOOL TakeName(const std::string& target, bool bReplace);
     bool TempIsOurs() const;
     void SyncFolder() const;
     void Discard();
